@@ -1,0 +1,61 @@
+#pragma once
+// A hidden window that receives posted messages (a number plus an owned payload) from any thread
+// and delivers them, in the order they were posted, on the GUI thread. Worker threads hold a
+// MessageTarget, which stays valid after the window is gone: a post to a destroyed window is
+// dropped safely and reports false.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+struct PostedMessage {
+  unsigned number = 0;
+  std::vector<std::uint8_t> data;  // owned payload, e.g. a received chunk
+  std::intptr_t wparam = 0;
+  std::intptr_t lparam = 0;
+};
+
+namespace detail {
+struct MessageQueueState;
+}
+
+// Copyable handle through which any thread posts to a window.
+class MessageTarget {
+ public:
+  MessageTarget() = default;
+  // Thread-safe. Returns false (and drops the message) when the window no longer exists.
+  bool Post(PostedMessage message) const;
+  bool Post(unsigned number, std::vector<std::uint8_t> data = {}, std::intptr_t wparam = 0,
+            std::intptr_t lparam = 0) const;
+  bool Valid() const;
+
+ private:
+  friend class MessageWindow;
+  std::shared_ptr<detail::MessageQueueState> state_;
+};
+
+class MessageWindow {
+ public:
+  using Handler = std::function<void(PostedMessage&)>;
+  // Create on the GUI thread. The handler runs on the GUI thread for every message.
+  explicit MessageWindow(Handler handler = {});
+  ~MessageWindow();
+  MessageWindow(const MessageWindow&) = delete;
+  MessageWindow& operator=(const MessageWindow&) = delete;
+
+  void SetHandler(Handler handler);
+  MessageTarget Target() const;
+  // Convenience for GUI-thread code: same as Target().Post(...).
+  bool Post(unsigned number, std::vector<std::uint8_t> data = {}, std::intptr_t wparam = 0,
+            std::intptr_t lparam = 0) const;
+  // Delivers every message posted so far (used by tests and by synchronous shutdown).
+  void DeliverPending();
+
+ private:
+  std::shared_ptr<detail::MessageQueueState> state_;
+};
+
+}  // namespace platform
