@@ -1,0 +1,67 @@
+#include "link/FramedTransport.h"
+
+#include <atomic>
+
+int BaudRateBitsPerSecond(TBaudRate rate) {
+  static const int kRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 460800};
+  const int index = static_cast<int>(rate);
+  if (index < 0 || index >= static_cast<int>(std::size(kRates))) return 9600;
+  return kRates[index];
+}
+
+namespace {
+
+std::atomic<TBluetoothClient*> g_bluetoothClient{nullptr};
+
+class UnavailableSerialChannel final : public TSerialChannel {
+ public:
+  void SetCommName(const QString& name) override { name_ = name; }
+  QString CommName() const override { return name_; }
+  void SetBaudRate(TBaudRate rate) override { rate_ = rate; }
+  TBaudRate BaudRate() const override { return rate_; }
+  void SetPhoneNumber(const QString&) override {}
+  void SetIsModem(bool isModem) override { isModem_ = isModem; }
+  bool IsModem() const override { return isModem_; }
+  void SetFlgCreateThd(bool) override {}
+  void SetWaitForCall(bool) override {}
+  void WriteOptions(std::intptr_t) override {}
+  void Open(bool open) override {
+    if (open) throw EChannelUnavailable("The serial channel is not available in this build");
+  }
+  void SendData(const std::uint8_t*, std::size_t) override {}
+  bool ModemRequest(const QString&) override { return false; }
+
+ private:
+  QString name_;
+  TBaudRate rate_ = tbr460800;
+  bool isModem_ = false;
+};
+
+class UnavailableUsbChannel final : public TUsbChannel {
+ public:
+  void Open() override {
+    throw EChannelUnavailable("The USB channel is not available in this build");
+  }
+  void Close() override {}
+  bool WriteData(const std::uint8_t*, std::size_t) override { return false; }
+};
+
+}  // namespace
+
+TBluetoothClient* DefaultBluetoothClient() { return g_bluetoothClient.load(); }
+void SetDefaultBluetoothClient(TBluetoothClient* client) { g_bluetoothClient.store(client); }
+
+std::unique_ptr<TSerialChannel> MakeUnavailableSerialChannel() {
+  return std::make_unique<UnavailableSerialChannel>();
+}
+std::unique_ptr<TUsbChannel> MakeUnavailableUsbChannel() {
+  return std::make_unique<UnavailableUsbChannel>();
+}
+
+TFramedChannels DefaultFramedChannels() {
+  TFramedChannels channels;
+  // The serial and modem link (TMdmLnk) and the USB printer-class link (TUSBComm) plug in here.
+  channels.makeSerial = [] { return MakeUnavailableSerialChannel(); };
+  channels.makeUsb = [] { return MakeUnavailableUsbChannel(); };
+  return channels;
+}

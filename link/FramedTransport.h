@@ -1,0 +1,137 @@
+#pragma once
+// The channels through which the framed link (TVornMBusComm) reaches a printer on the serial, USB
+// and Bluetooth lines. Transports only move bytes; TVornMBusComm alone knows frames,
+// acknowledgements and retries.
+//
+// - TSerialChannel: what the framed link needs of the serial and modem link (TMdmLnk).
+// - TUsbChannel: what it needs of the USB printer-class link (TUSBComm).
+// - TBluetoothClient: what the link layer and the main window need of the one serial-port-profile
+//   Bluetooth client. The framed link borrows it; it never opens or closes it.
+//
+// Every callback runs on the GUI thread. Until a real channel is plugged in, the framed link uses
+// stand-ins that fail to open with a clear error (EChannelUnavailable).
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+// Channel of the framed link and of the raw read-back channel.
+enum TMode { tmRS232 = 0, tmTCPIP = 1, tmUSB = 2, tmBlueTooth = 3 };
+
+// Baud rate index of the serial link.
+enum TBaudRate {
+  tbr1200 = 0,
+  tbr2400,
+  tbr4800,
+  tbr9600,
+  tbr19200,
+  tbr38400,
+  tbr57600,
+  tbr115200,
+  tbr460800
+};
+
+// Bits per second of a baud rate index (1200 ... 460800); 9600 for an index out of range.
+int BaudRateBitsPerSecond(TBaudRate rate);
+
+// Raised by a channel that this build or this machine does not provide.
+class EChannelUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The serial (and modem) link as the framed link uses it.
+class TSerialChannel {
+ public:
+  virtual ~TSerialChannel() = default;
+
+  virtual void SetCommName(const QString& name) = 0;
+  virtual QString CommName() const = 0;
+  virtual void SetBaudRate(TBaudRate rate) = 0;  // applied to an open port at once
+  virtual TBaudRate BaudRate() const = 0;
+  virtual void SetPhoneNumber(const QString& number) = 0;
+  virtual void SetIsModem(bool isModem) = 0;
+  virtual bool IsModem() const = 0;
+  virtual void SetFlgCreateThd(bool on) = 0;   // start the processing thread at open
+  virtual void SetWaitForCall(bool on) = 0;    // modem answers calls
+  // Writes the options file ("Option.ini" in the program folder); windowHandle is stored as is.
+  virtual void WriteOptions(std::intptr_t windowHandle) = 0;
+  // Opens (true) or closes (false) the port. Opening throws on failure (ECommsError or
+  // EChannelUnavailable) and leaves the port closed.
+  virtual void Open(bool open) = 0;
+  // Sends one block; the previous block drains first. Dropped silently while the port is closed.
+  virtual void SendData(const std::uint8_t* data, std::size_t length) = 0;
+  // Queues a modem operation by name ("INITIAL", "DIALING", "HANGUP", "RESET", "VIEW", "SOFTRET").
+  virtual bool ModemRequest(const QString& name) = 0;
+
+  // Received bytes handed on to the owner.
+  std::function<void(const std::uint8_t* data, std::size_t length)> OnReceiveNewData;
+  // The last block sent has left the output queue.
+  std::function<void()> OnSendBufEmpty;
+  // The modem answered (forwarded by the framed link as OnMdmAnswerOK).
+  std::function<void()> OnAnswerOK;
+};
+
+// The USB printer-class link as the framed link uses it.
+class TUsbChannel {
+ public:
+  virtual ~TUsbChannel() = default;
+
+  // Opens the first present printer; throws (ECommsError "Error open USB device", or
+  // EChannelUnavailable) and stays closed on failure. Nothing when already open.
+  virtual void Open() = 0;
+  virtual void Close() = 0;
+  // Queues bytes for the writer; false when closed or for size 0.
+  virtual bool WriteData(const std::uint8_t* data, std::size_t length) = 0;
+
+  std::function<void(const std::uint8_t* data, std::size_t length)> OnReceiveData;
+  std::function<void()> OnSendDataEmpty;
+};
+
+// The Bluetooth serial-port-profile client (the holder form's one client).
+class TBluetoothClient {
+ public:
+  virtual ~TBluetoothClient() = default;
+
+  virtual bool Active() const = 0;
+  // Opens the connection to the chosen device (the main window does this, never the framed link).
+  virtual void Open() = 0;
+  virtual void Close() = 0;
+
+  virtual std::uint32_t ReadBuffer() const = 0;   // bytes offered to each Read
+  virtual std::uint32_t ReadTimeOut() const = 0;  // ms a Read may block waiting for data
+  virtual void SetWriteBuffer(std::uint32_t size) = 0;
+
+  // Sends a byte array. Throws "Client not connected." on a closed client.
+  virtual void Write(const std::vector<std::uint8_t>& data) = 0;
+  // No-wait read: waits up to ReadTimeOut for the first bytes, then moves at most size of the
+  // buffered bytes into data and sets size to the count moved. Throws on a closed client and when
+  // nothing arrives within ReadTimeOut.
+  virtual void Read(std::vector<std::uint8_t>& data, std::uint32_t& size) = 0;
+  // Bytes buffered now, which a Read returns without waiting. Thread-safe.
+  virtual std::size_t BytesAvailable() const = 0;
+  // Implementations wake waiting GUI-thread loops when bytes arrive: call platform::Pump::Wake()
+  // (or post to a message window) after buffering new bytes, from whatever thread received them.
+};
+
+// The Bluetooth client the framed link borrows unless one is set on the link itself. The holder
+// form registers its client here when it creates it (and clears it when it goes). Null: none.
+TBluetoothClient* DefaultBluetoothClient();
+void SetDefaultBluetoothClient(TBluetoothClient* client);
+
+// How a TVornMBusComm gets its own serial and USB channel objects.
+struct TFramedChannels {
+  std::function<std::unique_ptr<TSerialChannel>()> makeSerial;
+  std::function<std::unique_ptr<TUsbChannel>()> makeUsb;
+};
+
+// The channels a TVornMBusComm is built with by default (FramedTransport.cpp).
+TFramedChannels DefaultFramedChannels();
+
+// Stand-ins used until a real channel exists: opening throws EChannelUnavailable.
+std::unique_ptr<TSerialChannel> MakeUnavailableSerialChannel();
+std::unique_ptr<TUsbChannel> MakeUnavailableUsbChannel();
