@@ -1,6 +1,6 @@
 #include "link/FramedTransport.h"
 
-#include <atomic>
+#include <iterator>
 
 int BaudRateBitsPerSecond(TBaudRate rate) {
   static const int kRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 460800};
@@ -10,8 +10,6 @@ int BaudRateBitsPerSecond(TBaudRate rate) {
 }
 
 namespace {
-
-std::atomic<TBluetoothClient*> g_bluetoothClient{nullptr};
 
 class UnavailableSerialChannel final : public TSerialChannel {
  public:
@@ -47,9 +45,6 @@ class UnavailableUsbChannel final : public TUsbChannel {
 };
 
 }  // namespace
-
-TBluetoothClient* DefaultBluetoothClient() { return g_bluetoothClient.load(); }
-void SetDefaultBluetoothClient(TBluetoothClient* client) { g_bluetoothClient.store(client); }
 
 std::unique_ptr<TSerialChannel> MakeUnavailableSerialChannel() {
   return std::make_unique<UnavailableSerialChannel>();

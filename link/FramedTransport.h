@@ -5,8 +5,8 @@
 //
 // - TSerialChannel: what the framed link needs of the serial and modem link (TMdmLnk).
 // - TUsbChannel: what it needs of the USB printer-class link (TUSBComm).
-// - TBluetoothClient: what the link layer and the main window need of the one serial-port-profile
-//   Bluetooth client. The framed link borrows it; it never opens or closes it.
+// The Bluetooth channel is the holder form's one client (BthSerialClient in link/PubComm.h); the
+// framed link borrows it and never opens or closes it.
 //
 // Every callback runs on the GUI thread. Until a real channel is plugged in, the framed link uses
 // stand-ins that fail to open with a clear error (EChannelUnavailable).
@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
-#include <vector>
 
 // Channel of the framed link and of the raw read-back channel.
 enum TMode { tmRS232 = 0, tmTCPIP = 1, tmUSB = 2, tmBlueTooth = 3 };
@@ -91,37 +90,6 @@ class TUsbChannel {
   std::function<void(const std::uint8_t* data, std::size_t length)> OnReceiveData;
   std::function<void()> OnSendDataEmpty;
 };
-
-// The Bluetooth serial-port-profile client (the holder form's one client).
-class TBluetoothClient {
- public:
-  virtual ~TBluetoothClient() = default;
-
-  virtual bool Active() const = 0;
-  // Opens the connection to the chosen device (the main window does this, never the framed link).
-  virtual void Open() = 0;
-  virtual void Close() = 0;
-
-  virtual std::uint32_t ReadBuffer() const = 0;   // bytes offered to each Read
-  virtual std::uint32_t ReadTimeOut() const = 0;  // ms a Read may block waiting for data
-  virtual void SetWriteBuffer(std::uint32_t size) = 0;
-
-  // Sends a byte array. Throws "Client not connected." on a closed client.
-  virtual void Write(const std::vector<std::uint8_t>& data) = 0;
-  // No-wait read: waits up to ReadTimeOut for the first bytes, then moves at most size of the
-  // buffered bytes into data and sets size to the count moved. Throws on a closed client and when
-  // nothing arrives within ReadTimeOut.
-  virtual void Read(std::vector<std::uint8_t>& data, std::uint32_t& size) = 0;
-  // Bytes buffered now, which a Read returns without waiting. Thread-safe.
-  virtual std::size_t BytesAvailable() const = 0;
-  // Implementations wake waiting GUI-thread loops when bytes arrive: call platform::Pump::Wake()
-  // (or post to a message window) after buffering new bytes, from whatever thread received them.
-};
-
-// The Bluetooth client the framed link borrows unless one is set on the link itself. The holder
-// form registers its client here when it creates it (and clears it when it goes). Null: none.
-TBluetoothClient* DefaultBluetoothClient();
-void SetDefaultBluetoothClient(TBluetoothClient* client);
 
 // How a TVornMBusComm gets its own serial and USB channel objects.
 struct TFramedChannels {
