@@ -1,0 +1,142 @@
+#include "platform/UsbPrinter.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <cstdlib>
+
+#include "tests/support/FakeUsbTree.h"
+
+namespace {
+
+using platform::ListUsbPrinters;
+using platform::OpenFirstUsbPrinter;
+using platform::UsbPrinterInfo;
+using platform::UsbPrinterPort;
+
+// The master end of a pty; its device end stands in for a printer's node.
+class Pty {
+ public:
+  Pty() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    char name[128];
+    if (::ptsname_r(master_, name, sizeof name) == 0) path_ = QString::fromLocal8Bit(name);
+  }
+  ~Pty() {
+    if (master_ >= 0) ::close(master_);
+  }
+  const QString& Path() const { return path_; }
+
+ private:
+  int master_ = -1;
+  QString path_;
+};
+
+QStringList Names(const std::vector<UsbPrinterInfo>& printers) {
+  QStringList names;
+  for (const auto& p : printers) names << p.name;
+  return names;
+}
+
+TEST(UsbPrinters, ListedInNumericOrderOnlyWhenEntryAndNodeExist) {
+  FakeUsbTree tree;
+  ASSERT_TRUE(tree.Valid());
+  Pty pty;
+  ASSERT_FALSE(pty.Path().isEmpty());
+  for (int n : {10, 9, 0, 2, 11}) tree.AddPrinter(n, pty.Path());
+  tree.AddEntry("lp1");                            // entry without a node: unplugged
+  tree.AddEntry("hiddev0", pty.Path());            // another usbmisc class
+  tree.AddEntry("lpx", pty.Path());
+  tree.AddEntry("lp7", pty.Path(), "usb/printer7");  // node named by the entry's uevent
+  tree.AddEntry("lp8", {}, "../x");                 // a name leaving the tree is not followed:
+  tree.AddNode("usb/lp8", pty.Path());              // the usual node is used
+  tree.AddPlainNode("usb/lp5");                      // node without an entry
+
+  const auto printers = ListUsbPrinters(tree.SysRoot(), tree.DevRoot());
+  EXPECT_EQ(Names(printers), QStringList({"lp0", "lp2", "lp7", "lp8", "lp9", "lp10", "lp11"}));
+  ASSERT_EQ(printers.size(), 7u);
+  EXPECT_EQ(printers[0].path, tree.NodePath("usb/lp0"));
+  EXPECT_EQ(printers[2].path, tree.NodePath("usb/printer7"));
+  EXPECT_EQ(printers[3].path, tree.NodePath("usb/lp8"));
+  EXPECT_EQ(printers[4].number, 9);
+
+  EXPECT_TRUE(ListUsbPrinters(tree.SysRoot() + "/missing", tree.DevRoot()).empty());
+}
+
+TEST(UsbPrinters, TheFirstThatOpensIsTakenAndOneInUseIsSkipped) {
+  FakeUsbTree tree;
+  Pty a, b, c;
+  tree.AddPrinter(0, a.Path());
+  tree.AddPrinter(3, b.Path());
+  tree.AddPrinter(12, c.Path());
+  const auto printers = ListUsbPrinters(tree.SysRoot(), tree.DevRoot());
+  ASSERT_EQ(printers.size(), 3u);
+
+  // Another program holds lp0.
+  const int other = ::open(QFile::encodeName(a.Path()).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+
+  UsbPrinterPort first;
+  QStringList skipped;
+  ASSERT_TRUE(OpenFirstUsbPrinter(first, printers, &skipped));
+  EXPECT_EQ(first.Path(), printers[1].path);
+  ASSERT_EQ(skipped.size(), 1);
+  EXPECT_TRUE(skipped[0].startsWith(printers[0].path)) << skipped[0].toStdString();
+  EXPECT_TRUE(skipped[0].contains("in use")) << skipped[0].toStdString();
+
+  // A second port of this program does not share lp3 either.
+  UsbPrinterPort second;
+  EXPECT_FALSE(second.Open(printers[1].path));
+  EXPECT_TRUE(second.Busy());
+  ASSERT_TRUE(OpenFirstUsbPrinter(second, printers));
+  EXPECT_EQ(second.Path(), printers[2].path);
+
+  // Nothing left: all three in use.
+  UsbPrinterPort third;
+  skipped.clear();
+  EXPECT_FALSE(OpenFirstUsbPrinter(third, printers, &skipped));
+  EXPECT_FALSE(third.IsOpen());
+  EXPECT_EQ(skipped.size(), 3);
+
+  // Closing releases the printer.
+  first.Close();
+  EXPECT_TRUE(third.Open(printers[1].path));
+  ::close(other);
+  EXPECT_TRUE(first.Open(printers[0].path));
+}
+
+TEST(UsbPrinters, ANodeThatIsNotADeviceOrIsMissingDoesNotOpen) {
+  FakeUsbTree tree;
+  tree.AddEntry("lp0");
+  tree.AddPlainNode("usb/lp0");
+  const auto printers = ListUsbPrinters(tree.SysRoot(), tree.DevRoot());
+  ASSERT_EQ(printers.size(), 1u);
+  UsbPrinterPort port;
+  EXPECT_FALSE(port.Open(printers[0].path));
+  EXPECT_FALSE(port.Busy());
+  EXPECT_FALSE(port.ErrorString().isEmpty());
+  EXPECT_FALSE(port.Open(tree.NodePath("usb/lp99")));
+  EXPECT_EQ(port.ErrorString(), "No such file or directory");
+}
+
+TEST(UsbPrinters, RootsComeFromTheEnvironment) {
+  ::unsetenv("TESSARO_USB_SYSFS");
+  ::unsetenv("TESSARO_DEV_ROOT");
+  EXPECT_EQ(platform::UsbSysfsRoot(), "/sys/class/usbmisc");
+  EXPECT_EQ(platform::DevRoot(), "/dev");
+  {
+    FakeUsbTree tree;
+    tree.UseForProgram();
+    EXPECT_EQ(platform::UsbSysfsRoot(), tree.SysRoot());
+    EXPECT_EQ(platform::DevRoot(), tree.DevRoot());
+  }
+  EXPECT_EQ(platform::UsbSysfsRoot(), "/sys/class/usbmisc");
+}
+
+}  // namespace
