@@ -1,0 +1,143 @@
+#include "platform/MessageWindow.h"
+#include "platform/Pump.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QThread>
+#include <map>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::MessageTarget;
+using platform::MessageWindow;
+using platform::PostedMessage;
+using platform::Pump;
+using platform::PumpResult;
+
+TEST(MessageWindow, ManyThreadsPostingKeepEachThreadsOrderAndAllArriveOnTheGuiThread) {
+  constexpr int kThreads = 6;
+  constexpr int kPerThread = 400;
+  std::map<std::intptr_t, std::vector<std::intptr_t>> received;
+  int total = 0;
+  bool offGuiThread = false;
+  bool payloadWrong = false;
+  MessageWindow window([&](PostedMessage& m) {
+    offGuiThread |= QThread::currentThread() != QCoreApplication::instance()->thread();
+    // Payload: the sequence number's low byte, repeated (seq % 7) times.
+    payloadWrong |= m.number != 1025 || m.data.size() != static_cast<std::size_t>(m.lparam % 7);
+    for (auto b : m.data) payloadWrong |= b != static_cast<std::uint8_t>(m.lparam);
+    received[m.wparam].push_back(m.lparam);
+    ++total;
+  });
+  const MessageTarget target = window.Target();
+
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([target, t] {
+      for (int i = 0; i < kPerThread; ++i) {
+        std::vector<std::uint8_t> data(i % 7, static_cast<std::uint8_t>(i));
+        ASSERT_TRUE(target.Post(1025, std::move(data), t, i));
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  ASSERT_EQ(Pump::WaitUntil([&] { return total == kThreads * kPerThread; }, 20000),
+            PumpResult::Condition);
+
+  EXPECT_FALSE(offGuiThread);
+  EXPECT_FALSE(payloadWrong);
+  ASSERT_EQ(received.size(), static_cast<std::size_t>(kThreads));
+  for (const auto& [thread, sequence] : received) {
+    ASSERT_EQ(sequence.size(), static_cast<std::size_t>(kPerThread)) << "thread " << thread;
+    for (int i = 0; i < kPerThread; ++i) ASSERT_EQ(sequence[i], i) << "thread " << thread;
+  }
+}
+
+TEST(MessageWindow, PostsToADestroyedWindowAreDroppedAndReportFalse) {
+  MessageTarget target;
+  EXPECT_FALSE(target.Valid());
+  EXPECT_FALSE(target.Post(1)) << "a target that never had a window";
+
+  int delivered = 0;
+  {
+    MessageWindow window([&](PostedMessage&) { ++delivered; });
+    target = window.Target();
+    EXPECT_TRUE(target.Valid());
+    EXPECT_TRUE(target.Post(1026, std::vector<std::uint8_t>(2048, 0xAB)));  // pending at destruction
+  }
+  EXPECT_FALSE(target.Valid());
+  std::thread late([target] { EXPECT_FALSE(target.Post(1025, {1, 2, 3})); });
+  late.join();
+  Pump::Sleep(20);
+  EXPECT_EQ(delivered, 0) << "a message pending when the window went must not be delivered";
+}
+
+TEST(MessageWindow, HandlerThatWaitsInTheEventLoopStillSeesPostingOrder) {
+  std::vector<unsigned> order;
+  PumpResult nested{};
+  MessageWindow* self = nullptr;
+  MessageWindow window([&](PostedMessage& m) {
+    order.push_back(m.number);
+    if (m.number == 1) {
+      // While the first message is handled, two more arrive and are delivered by the nested wait.
+      self->Post(2);
+      self->Post(3);
+      nested = Pump::WaitUntil([&] { return order.size() == 4; }, 10000);
+    }
+  });
+  self = &window;
+  window.Post(1);
+  window.Post(4);  // posted before 2 and 3, but while 1 runs it is still queued
+  ASSERT_EQ(Pump::WaitUntil([&] { return order.size() == 4; }, 10000), PumpResult::Condition);
+  EXPECT_EQ(nested, PumpResult::Condition) << "the nested wait must see the later messages";
+  EXPECT_EQ(order, (std::vector<unsigned>{1, 4, 2, 3}));
+}
+
+TEST(MessageWindow, HandlerMayDestroyItsWindowOrReplaceItself) {
+  // Destroying the window from its own handler drops the rest of the queue without a crash.
+  {
+    std::vector<unsigned> seen;
+    auto window = std::make_unique<MessageWindow>();
+    const MessageTarget target = window->Target();
+    window->SetHandler([&](PostedMessage& m) {
+      seen.push_back(m.number);
+      if (m.number == 2) window.reset();
+    });
+    for (unsigned n = 1; n <= 4; ++n) ASSERT_TRUE(target.Post(n));
+    ASSERT_EQ(Pump::WaitUntil([&] { return window == nullptr; }, 10000), PumpResult::Condition);
+    Pump::Sleep(20);
+    EXPECT_EQ(seen, (std::vector<unsigned>{1, 2}));
+    EXPECT_FALSE(target.Post(5));
+  }
+  // A handler that installs a new handler keeps running to its end; the next message goes to the new one.
+  {
+    std::vector<int> seen;
+    MessageWindow window;
+    window.SetHandler([&](PostedMessage& m) {
+      window.SetHandler([&](PostedMessage& n) { seen.push_back(100 + static_cast<int>(n.number)); });
+      seen.push_back(static_cast<int>(m.number));
+    });
+    window.Post(1);
+    window.Post(2);
+    window.DeliverPending();
+    EXPECT_EQ(seen, (std::vector<int>{1, 102}));
+  }
+}
+
+TEST(MessageWindow, DeliverPendingRunsTheQueueAtOnceAndNothingTwice) {
+  std::vector<unsigned> seen;
+  MessageWindow window([&](PostedMessage& m) { seen.push_back(m.number); });
+  std::thread worker([target = window.Target()] {
+    for (unsigned n = 1; n <= 5; ++n) target.Post(n);
+  });
+  worker.join();
+  window.DeliverPending();
+  EXPECT_EQ(seen, (std::vector<unsigned>{1, 2, 3, 4, 5}));
+  Pump::Sleep(20);  // the wake-up event that is still queued finds nothing left
+  EXPECT_EQ(seen.size(), 5u);
+}
+
+}  // namespace
