@@ -1,0 +1,239 @@
+#include "link/FdPortThreads.h"
+
+#include <cerrno>
+#include <chrono>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Reads a burst of at most this many chunks before looking at the wake-up again, so a device
+// that never stops sending cannot hold off a stop.
+constexpr int kChunksPerWake = 16;
+
+}  // namespace
+
+FdPortThreads::~FdPortThreads() { Stop(); }
+
+FdPortThreads::StartResult FdPortThreads::Start(Device device, platform::MessageTarget target) {
+  if (running_) return StartResult::AlreadyRunning;
+  wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wakeFd_ < 0) return StartResult::NoEvent;
+
+  device_ = std::move(device);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.clear();
+    stop_ = false;
+    writerEnded_ = false;
+  }
+  stopRequested_ = false;
+  sendEmpty_ = true;
+  ++session_;
+  const Poster poster(std::move(target), session_);
+
+  try {
+    reader_ = std::thread(&FdPortThreads::ReaderMain, this, poster);
+  } catch (...) {
+    ::close(wakeFd_);
+    wakeFd_ = -1;
+    device_ = Device{};
+    return StartResult::NoReader;
+  }
+  try {
+    writer_ = std::thread(&FdPortThreads::WriterMain, this, poster);
+  } catch (...) {
+    running_ = true;  // so that Stop() takes the reader down
+    Stop();
+    return StartResult::NoWriter;
+  }
+  running_ = true;
+  return StartResult::Ok;
+}
+
+void FdPortThreads::Stop() {
+  if (!running_) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+    stopRequested_ = true;
+  }
+  cv_.notify_all();
+  const std::uint64_t one = 1;
+  // The counter cannot overflow from one write; a failure would leave the threads asleep, so
+  // retry on interruption.
+  while (::write(wakeFd_, &one, sizeof one) < 0 && errno == EINTR) {
+  }
+  if (reader_.joinable()) reader_.join();
+  if (writer_.joinable()) writer_.join();
+  ::close(wakeFd_);
+  wakeFd_ = -1;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.clear();
+  }
+  sendEmpty_ = true;
+  device_ = Device{};
+  running_ = false;
+}
+
+bool FdPortThreads::Write(const std::uint8_t* bytes, std::size_t size) {
+  if (!running_ || size == 0 || !bytes) return false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stop_ || writerEnded_) return false;
+    queue_.emplace_back(bytes, bytes + size);
+    sendEmpty_ = false;
+  }
+  cv_.notify_all();
+  return true;
+}
+
+void FdPortThreads::ReaderMain(Poster poster) {
+  const int fd = device_.fd;
+  const bool watch = device_.lineWatchMs >= 0 && device_.watchLines;
+  const auto interval = std::chrono::milliseconds(std::max(device_.lineWatchMs, 1));
+  auto nextWatch = Clock::now() + interval;
+  std::uint8_t buffer[kChunkSize];
+  pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+
+  for (;;) {
+    int timeout = -1;
+    if (watch) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextWatch - Clock::now());
+      timeout = static_cast<int>(std::max<std::int64_t>(0, left.count()));
+    }
+    const int rc = ::poll(fds, 2, timeout);
+    if (rc < 0) {
+      if (errno == EINTR) continue;
+      if (device_.hangupOnReadEnd) poster.Post(kMsgRequestHangup);
+      break;
+    }
+    if (fds[1].revents || stopRequested_) break;
+    if (watch && Clock::now() >= nextWatch) {
+      device_.watchLines(poster);
+      nextWatch = Clock::now() + interval;
+    }
+    if (rc == 0) continue;
+
+    const short events = fds[0].revents;
+    bool hangup = false;
+    if (events & POLLIN) {
+      for (int i = 0; i < kChunksPerWake && !stopRequested_; ++i) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+          std::vector<std::uint8_t> chunk;
+          chunk.reserve(static_cast<std::size_t>(n) + 1);
+          chunk.assign(buffer, buffer + n);
+          chunk.push_back(0);
+          if (!poster.Post(kMsgReceiveData, 0, std::move(chunk))) {
+            hangup = true;
+            break;
+          }
+          if (static_cast<std::size_t>(n) < sizeof buffer) break;
+          continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        hangup = true;  // 0 bytes: the device hung up; any other error: it failed
+        break;
+      }
+    } else if (events & (POLLHUP | POLLERR | POLLNVAL)) {
+      hangup = true;
+    }
+    if (hangup) {
+      if (!stopRequested_ && device_.hangupOnReadEnd) poster.Post(kMsgRequestHangup);
+      break;
+    }
+  }
+  if (device_.purgeInput) device_.purgeInput();
+}
+
+bool FdPortThreads::WriteAll(const std::vector<std::uint8_t>& block, bool* stopped) {
+  const int fd = device_.fd;
+  std::size_t offset = 0;
+  while (offset < block.size()) {
+    if (stopRequested_) {
+      *stopped = true;
+      return false;
+    }
+    const ssize_t n = ::write(fd, block.data() + offset, block.size() - offset);
+    if (n > 0) {
+      offset += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd fds[2] = {{fd, POLLOUT, 0}, {wakeFd_, POLLIN, 0}};
+      const int rc = ::poll(fds, 2, -1);
+      if (rc < 0 && errno == EINTR) continue;
+      if (rc < 0) return false;
+      if (fds[1].revents) {
+        *stopped = true;
+        return false;
+      }
+      if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) && !(fds[0].revents & POLLOUT))
+        return false;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+void FdPortThreads::WriterMain(Poster poster) {
+  bool wroteSinceReport = true;  // the empty queue is reported once at the start
+  for (;;) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (queue_.empty()) {
+      // Wait until the driver has sent what was written, unless more comes meanwhile.
+      if (wroteSinceReport && device_.drainWaitMs) {
+        while (!stop_ && queue_.empty()) {
+          const int ms = device_.drainWaitMs();
+          if (ms <= 0) break;
+          cv_.wait_for(lock, std::chrono::milliseconds(ms));
+        }
+      }
+      if (stop_) break;
+      if (queue_.empty()) {
+        sendEmpty_ = true;
+        if (wroteSinceReport) {
+          wroteSinceReport = false;
+          lock.unlock();  // never post under our lock: the owner's thread takes it in Write()
+          if (!poster.Post(kMsgSendEmpty)) {
+            poster.Post(kMsgRequestHangup);
+            lock.lock();
+            break;
+          }
+          lock.lock();
+        }
+        cv_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      }
+    }
+    if (stop_) break;
+    if (queue_.empty()) continue;
+    std::vector<std::uint8_t> block = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+
+    bool stopped = false;
+    if (!WriteAll(block, &stopped)) {
+      if (stopped) break;
+      if (device_.hangupOnWriteError) {
+        poster.Post(kMsgRequestHangup);
+        break;
+      }
+    }
+    wroteSinceReport = true;
+  }
+  if (device_.purgeOutput) device_.purgeOutput();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writerEnded_ = true;
+    queue_.clear();
+  }
+  sendEmpty_ = true;
+}

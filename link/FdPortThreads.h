@@ -1,0 +1,115 @@
+#pragma once
+// The reader and writer threads of a port reached through a file descriptor (a serial tty, a USB
+// printer-class device). The reader sleeps in poll() on the device and a wake-up eventfd, and
+// posts every received chunk (at most 2048 bytes) to the owner's message window; the writer takes
+// the blocks the owner queues, writes them out completely, and reports when its queue has run
+// empty. A device that fails or goes away ends in the hang-up message.
+//
+// Messages posted to the owner's window (wparam: the session number of the Start that posted it,
+// so an owner can drop what a closed session left in its queue; lparam: event bits):
+//   1025 received bytes (data: the bytes plus one 0 byte), 1026 line errors (lparam: error bits),
+//   1027 hang-up request, 1028 modem lines changed (lparam: 8 carrier detect, 4 ring),
+//   1029 send buffer empty.
+//
+// Stopping is cooperative: Stop() raises a flag, wakes both threads (eventfd, condition variable)
+// and joins them. Neither thread ever blocks anywhere else, so Stop() returns within the time of
+// one system call; the device descriptor is not closed here and must outlive Stop().
+
+#include "platform/MessageWindow.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class FdPortThreads {
+ public:
+  static constexpr unsigned kMsgReceiveData = 1025;
+  static constexpr unsigned kMsgReceiveError = 1026;
+  static constexpr unsigned kMsgRequestHangup = 1027;
+  static constexpr unsigned kMsgModemState = 1028;
+  static constexpr unsigned kMsgSendEmpty = 1029;
+  static constexpr std::size_t kChunkSize = 2048;
+
+  // Posts a message of the running session from a worker thread.
+  class Poster {
+   public:
+    Poster(platform::MessageTarget target, std::intptr_t session)
+        : target_(std::move(target)), session_(session) {}
+    bool Post(unsigned number, std::intptr_t lparam = 0, std::vector<std::uint8_t> data = {}) const {
+      return target_.Post(number, std::move(data), session_, lparam);
+    }
+
+   private:
+    platform::MessageTarget target_;
+    std::intptr_t session_;
+  };
+
+  // What differs between kinds of device. The hooks run on the worker threads while the threads
+  // run; whatever they use must outlive Stop().
+  struct Device {
+    int fd = -1;
+    // A write error posts the hang-up message and ends the writer (serial); otherwise the rest
+    // of that block is dropped and the writer goes on (USB printer class).
+    bool hangupOnWriteError = true;
+    // The reader's end (the device hung up or failed) posts the hang-up message (serial);
+    // otherwise the reader ends silently (USB printer class).
+    bool hangupOnReadEnd = true;
+    // Every lineWatchMs the reader calls watchLines (which may post 1026 and 1028); < 0: never.
+    int lineWatchMs = -1;
+    std::function<void(const Poster&)> watchLines;
+    // Called when the reader / the writer ends (discard what is left in that direction).
+    std::function<void()> purgeInput;
+    std::function<void()> purgeOutput;
+    // Milliseconds to wait before the driver has sent what was written: 0 when nothing is left,
+    // < 0 when the driver cannot tell. The writer reports the empty queue only after this.
+    std::function<int()> drainWaitMs;
+  };
+
+  enum class StartResult { Ok, AlreadyRunning, NoEvent, NoReader, NoWriter };
+
+  FdPortThreads() = default;
+  ~FdPortThreads();
+  FdPortThreads(const FdPortThreads&) = delete;
+  FdPortThreads& operator=(const FdPortThreads&) = delete;
+
+  // Starts both threads on the device; messages go to target. On failure nothing runs.
+  StartResult Start(Device device, platform::MessageTarget target);
+  // Stops and joins both threads; nothing when not running. Queued blocks are dropped.
+  void Stop();
+  bool Running() const { return running_; }
+
+  // Queues a copy of the bytes for the writer and clears the send-empty flag. False when the
+  // threads do not run, the writer has ended after a device error, or size is 0.
+  bool Write(const std::uint8_t* bytes, std::size_t size);
+  // True while nothing queued is waiting to be written (also while stopped).
+  bool SendEmpty() const { return sendEmpty_.load(std::memory_order_acquire); }
+  // Number of the running (or last) session, as carried in the messages' wparam.
+  std::intptr_t Session() const { return session_; }
+
+ private:
+  void ReaderMain(Poster poster);
+  void WriterMain(Poster poster);
+  // Writes one block; false when the device failed (or a stop came).
+  bool WriteAll(const std::vector<std::uint8_t>& block, bool* stopped);
+
+  Device device_;
+  int wakeFd_ = -1;
+  std::thread reader_;
+  std::thread writer_;
+  bool running_ = false;  // owner's thread only
+  std::intptr_t session_ = 0;
+
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<std::vector<std::uint8_t>> queue_;  // guarded by mutex_
+  bool stop_ = false;                            // guarded by mutex_
+  bool writerEnded_ = false;                     // guarded by mutex_
+  std::atomic<bool> stopRequested_{false};       // the same, readable without the lock
+  std::atomic<bool> sendEmpty_{true};
+};
