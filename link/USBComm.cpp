@@ -1,0 +1,117 @@
+#include "link/USBComm.h"
+
+#include <QStringList>
+#include <exception>
+
+TUSBComm::TUSBComm(QObject* owner)
+    : QObject(owner),
+      sysfsRoot_(platform::UsbSysfsRoot()),
+      devRoot_(platform::DevRoot()),
+      window_([this](platform::PostedMessage& m) { HandleMessage(m); }) {}
+
+TUSBComm::~TUSBComm() { Close(); }
+
+void TUSBComm::Open() {
+  if (IsOpen()) return;
+  const std::vector<platform::UsbPrinterInfo> printers = platform::ListUsbPrinters(sysfsRoot_, devRoot_);
+  QStringList skipped;
+  if (!platform::OpenFirstUsbPrinter(port_, printers, &skipped)) {
+    const QString detail = printers.empty()
+                               ? QStringLiteral("no USB printer found in %1").arg(sysfsRoot_)
+                               : skipped.join(QStringLiteral("; "));
+    throw ECommsError(kErrNoDevice, detail);
+  }
+  port_.FlushInput();
+  port_.FlushOutput();
+
+  FdPortThreads::Device device;
+  device.fd = port_.Fd();
+  device.hangupOnWriteError = false;  // a failed write drops the rest of that block, no more
+  device.purgeInput = [this] { port_.FlushInput(); };
+  device.purgeOutput = [this] { port_.FlushOutput(); };
+  switch (threads_.Start(std::move(device), window_.Target())) {
+    case FdPortThreads::StartResult::Ok:
+    case FdPortThreads::StartResult::AlreadyRunning:
+      return;
+    case FdPortThreads::StartResult::NoEvent:
+      port_.Close();
+      throw ECommsError(kErrEvent);
+    case FdPortThreads::StartResult::NoReader:
+      port_.Close();
+      throw ECommsError(TComm::kErrReadThread);
+    case FdPortThreads::StartResult::NoWriter:
+      port_.Close();
+      throw ECommsError(TComm::kErrWriteThread);
+  }
+}
+
+void TUSBComm::Close() {
+  if (!IsOpen()) return;
+  threads_.Stop();  // before the descriptor goes: the threads use it until they have ended
+  port_.Close();
+}
+
+bool TUSBComm::WriteData(const std::uint8_t* buffer, std::size_t size) {
+  if (!IsOpen()) return false;
+  return threads_.Write(buffer, size);
+}
+
+void TUSBComm::SetOutx_XonXoffFlow(bool on) {
+  if (on == outxXonXoffFlow_) return;
+  outxXonXoffFlow_ = on;
+  if (IsOpen()) port_.SetXonXoffOutput(on);
+}
+
+void TUSBComm::HandleMessage(platform::PostedMessage& m) {
+  // Whatever a closed session left in the queue is dropped.
+  if (!IsOpen() || m.wparam != threads_.Session()) return;
+  try {
+    switch (m.number) {
+      case FdPortThreads::kMsgReceiveData:
+        if (OnReceiveData && m.data.size() > 1)
+          OnReceiveData(this, m.data.data(), static_cast<std::uint16_t>(m.data.size() - 1));
+        break;
+      case FdPortThreads::kMsgReceiveError:
+        if (OnReceiveError) OnReceiveError(this, static_cast<std::uint32_t>(m.lparam));
+        break;
+      case FdPortThreads::kMsgSendEmpty:
+        // A block queued after the writer found its queue empty makes this report stale; the
+        // writer reports again once that block is out.
+        if (threads_.SendEmpty() && OnSendDataEmpty) OnSendDataEmpty(this);
+        break;
+      default:
+        // The reader ends on a read error or a zero-length read; this link has no hang-up event,
+        // so no more data arrive until the device is opened again.
+        break;
+    }
+  } catch (const std::exception& e) {
+    // Never let an exception travel through the event loop.
+    qWarning("TUSBComm: event handler failed: %s", e.what());
+  }
+}
+
+namespace {
+
+class UsbFramedChannel final : public TUsbChannel {
+ public:
+  UsbFramedChannel() {
+    comm_.OnReceiveData = [this](QObject*, const std::uint8_t* data, std::uint16_t length) {
+      if (OnReceiveData) OnReceiveData(data, length);
+    };
+    comm_.OnSendDataEmpty = [this](QObject*) {
+      if (OnSendDataEmpty) OnSendDataEmpty();
+    };
+  }
+  void Open() override { comm_.Open(); }
+  void Close() override { comm_.Close(); }
+  bool WriteData(const std::uint8_t* data, std::size_t length) override {
+    return comm_.WriteData(data, length);
+  }
+
+ private:
+  TUSBComm comm_;
+};
+
+}  // namespace
+
+std::unique_ptr<TUsbChannel> MakeUsbFramedChannel() { return std::make_unique<UsbFramedChannel>(); }
