@@ -46,7 +46,8 @@ class UdpSocket {
   long ReadDatagram(std::uint8_t* buffer, std::size_t capacity, std::uint32_t* fromIpv4 = nullptr,
                     std::uint16_t* fromPort = nullptr);
 
-  // Called on the GUI thread when a datagram can be read (argument: its size).
+  // Called on the GUI thread when a datagram can be read (argument: its size). Like an
+  // asynchronous select: after one call the next comes only once ReadDatagram has been called.
   std::function<void(std::size_t)> OnReadyRead;
 
   QString ErrorString() const;
