@@ -1,5 +1,7 @@
 #include "link/FramedTransport.h"
 
+#include "link/USBComm.h"
+
 #include <iterator>
 
 int BaudRateBitsPerSecond(TBaudRate rate) {
@@ -55,8 +57,8 @@ std::unique_ptr<TUsbChannel> MakeUnavailableUsbChannel() {
 
 TFramedChannels DefaultFramedChannels() {
   TFramedChannels channels;
-  // The serial and modem link (TMdmLnk) and the USB printer-class link (TUSBComm) plug in here.
+  // The serial and modem link (TMdmLnk) plugs in here.
   channels.makeSerial = [] { return MakeUnavailableSerialChannel(); };
-  channels.makeUsb = [] { return MakeUnavailableUsbChannel(); };
+  channels.makeUsb = [] { return MakeUsbFramedChannel(); };
   return channels;
 }

@@ -8,6 +8,10 @@
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::setenv("TESSARO_LOOPBACK_ONLY", "1", 1);
+  // No test reaches a real USB printer: unless a test points them at a fake tree, the printer
+  // roots name a folder that does not exist.
+  ::setenv("TESSARO_USB_SYSFS", "/nonexistent/tessaro-test/usbmisc", 1);
+  ::setenv("TESSARO_DEV_ROOT", "/nonexistent/tessaro-test/dev", 1);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
   return RUN_ALL_TESTS();

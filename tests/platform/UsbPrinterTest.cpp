@@ -126,17 +126,20 @@ TEST(UsbPrinters, ANodeThatIsNotADeviceOrIsMissingDoesNotOpen) {
 }
 
 TEST(UsbPrinters, RootsComeFromTheEnvironment) {
-  ::unsetenv("TESSARO_USB_SYSFS");
-  ::unsetenv("TESSARO_DEV_ROOT");
-  EXPECT_EQ(platform::UsbSysfsRoot(), "/sys/class/usbmisc");
-  EXPECT_EQ(platform::DevRoot(), "/dev");
+  const QString before = platform::UsbSysfsRoot();
+  EXPECT_NE(before, "/sys/class/usbmisc") << "tests never look at the real printers";
   {
     FakeUsbTree tree;
     tree.UseForProgram();
     EXPECT_EQ(platform::UsbSysfsRoot(), tree.SysRoot());
     EXPECT_EQ(platform::DevRoot(), tree.DevRoot());
   }
+  EXPECT_EQ(platform::UsbSysfsRoot(), before);
+  // Without the variables, the system's folders.
+  ::unsetenv("TESSARO_USB_SYSFS");
+  ::unsetenv("TESSARO_DEV_ROOT");
   EXPECT_EQ(platform::UsbSysfsRoot(), "/sys/class/usbmisc");
+  EXPECT_EQ(platform::DevRoot(), "/dev");
 }
 
 }  // namespace

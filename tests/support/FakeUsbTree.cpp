@@ -11,10 +11,15 @@ FakeUsbTree::FakeUsbTree() {
 }
 
 FakeUsbTree::~FakeUsbTree() {
-  if (exported_) {
-    ::unsetenv("TESSARO_USB_SYSFS");
-    ::unsetenv("TESSARO_DEV_ROOT");
-  }
+  if (!exported_) return;
+  auto restore = [](const char* name, bool had, const QByteArray& value) {
+    if (had)
+      ::setenv(name, value.constData(), 1);
+    else
+      ::unsetenv(name);
+  };
+  restore("TESSARO_USB_SYSFS", hadSys_, previousSys_);
+  restore("TESSARO_DEV_ROOT", hadDev_, previousDev_);
 }
 
 void FakeUsbTree::AddEntry(const QString& name, const QString& target, const QString& devName) {
@@ -45,6 +50,12 @@ void FakeUsbTree::AddPlainNode(const QString& devName) {
 }
 
 void FakeUsbTree::UseForProgram() {
+  if (!exported_) {
+    hadSys_ = qEnvironmentVariableIsSet("TESSARO_USB_SYSFS");
+    previousSys_ = qgetenv("TESSARO_USB_SYSFS");
+    hadDev_ = qEnvironmentVariableIsSet("TESSARO_DEV_ROOT");
+    previousDev_ = qgetenv("TESSARO_DEV_ROOT");
+  }
   ::setenv("TESSARO_USB_SYSFS", SysRoot().toLocal8Bit().constData(), 1);
   ::setenv("TESSARO_DEV_ROOT", DevRoot().toLocal8Bit().constData(), 1);
   exported_ = true;

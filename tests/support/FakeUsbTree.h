@@ -27,11 +27,14 @@ class FakeUsbTree {
   void AddNode(const QString& devName, const QString& target);
   void AddPlainNode(const QString& devName);
 
-  // Points the program's roots (TESSARO_USB_SYSFS, TESSARO_DEV_ROOT) here until destroyed.
+  // Points the program's roots (TESSARO_USB_SYSFS, TESSARO_DEV_ROOT) here until destroyed,
+  // when the previous values come back.
   void UseForProgram();
   ~FakeUsbTree();
 
  private:
   QTemporaryDir dir_;
   bool exported_ = false;
+  QByteArray previousSys_, previousDev_;
+  bool hadSys_ = false, hadDev_ = false;
 };
