@@ -1,0 +1,37 @@
+#pragma once
+// A label drawn twice, one pixel down and right in a shadow colour and then in place, which gives
+// an engraved look.
+
+#include <QColor>
+#include <QLabel>
+
+class TLabel3D : public QLabel {
+  Q_OBJECT
+  Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+  Q_PROPERTY(QColor ShadowColor READ ShadowColor WRITE SetShadowColor)
+  Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+  Q_PROPERTY(bool ShowAccelChar READ ShowAccelChar WRITE SetShowAccelChar)
+
+ public:
+  explicit TLabel3D(QWidget* parent = nullptr);
+
+  QString Caption() const { return text(); }
+  void SetCaption(const QString& caption) { setText(caption); }
+  QColor ShadowColor() const { return FShadowColor; }
+  void SetShadowColor(const QColor& color);
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool transparent);
+  bool ShowAccelChar() const { return FShowAccelChar; }
+  void SetShowAccelChar(bool show);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor FShadowColor;
+  bool FTransparent = true;
+  bool FShowAccelChar = true;
+};
