@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -198,6 +199,33 @@ TEST_F(UsbCommTest, DataOfAClosedSessionIsNotDelivered) {
   ASSERT_TRUE(lp0.Write(Bytes{0xCC}));
   ASSERT_EQ(Pump::WaitUntil([&] { return !got.empty(); }, kLongMs), PumpResult::Condition);
   EXPECT_EQ(got, Bytes{0xCC});
+}
+
+}  // namespace
+
+namespace {
+
+// Output flow control reaches a device that has line settings only while it is open; the value
+// itself is kept for the next open.
+TEST_F(UsbCommTest, OutputFlowControlIsAppliedWhileOpen) {
+  PtyPair& lp0 = AddPrinter(0);
+  auto ixon = [&] {
+    termios tio{};
+    EXPECT_EQ(::tcgetattr(lp0.DeviceFd(), &tio), 0);
+    return (tio.c_iflag & IXON) != 0;
+  };
+  TUSBComm comm;
+  PointAtTree(comm);
+  comm.SetOutx_XonXoffFlow(true);
+  EXPECT_TRUE(comm.Outx_XonXoffFlow());
+  EXPECT_FALSE(ixon()) << "closed: only stored";
+  comm.Open();
+  EXPECT_FALSE(ixon()) << "opening does not apply it";
+  comm.SetOutx_XonXoffFlow(false);
+  comm.SetOutx_XonXoffFlow(true);
+  EXPECT_TRUE(ixon());
+  comm.SetOutx_XonXoffFlow(false);
+  EXPECT_FALSE(ixon());
 }
 
 }  // namespace
