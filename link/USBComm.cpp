@@ -3,6 +3,13 @@
 #include <QStringList>
 #include <exception>
 
+namespace {
+
+// How often the writer looks again whether the printer has taken the last block.
+constexpr int kDrainPollMs = 5;
+
+}  // namespace
+
 TUSBComm::TUSBComm(QObject* owner)
     : QObject(owner),
       sysfsRoot_(platform::UsbSysfsRoot()),
@@ -29,6 +36,9 @@ void TUSBComm::Open() {
   device.hangupOnWriteError = false;  // a failed write drops the rest of that block, no more
   device.purgeInput = [this] { port_.FlushInput(); };
   device.purgeOutput = [this] { port_.FlushOutput(); };
+  // The driver takes a block before the printer has it: the queue counts as empty only once the
+  // last write has gone out.
+  device.drainWaitMs = [this] { return port_.OutputDone() ? 0 : kDrainPollMs; };
   switch (threads_.Start(std::move(device), window_.Target())) {
     case FdPortThreads::StartResult::Ok:
     case FdPortThreads::StartResult::AlreadyRunning:

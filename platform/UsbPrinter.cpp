@@ -1,6 +1,7 @@
 #include "platform/UsbPrinter.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -115,6 +116,14 @@ void UsbPrinterPort::FlushInput() {
 
 void UsbPrinterPort::FlushOutput() {
   if (fd_ >= 0 && ::isatty(fd_)) ::tcflush(fd_, TCOFLUSH);
+}
+
+bool UsbPrinterPort::OutputDone() const {
+  if (fd_ < 0) return true;
+  pollfd p{fd_, POLLOUT, 0};
+  if (::poll(&p, 1, 0) < 0) return true;  // cannot tell: do not hold anything up
+  // A device that failed or went away will never drain; the write error reports that.
+  return (p.revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)) != 0;
 }
 
 bool UsbPrinterPort::SetXonXoffOutput(bool on) {

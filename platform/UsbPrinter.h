@@ -49,6 +49,9 @@ class UsbPrinterPort {
   // queues; for a printer-class device these do nothing.
   void FlushInput();
   void FlushOutput();
+  // True when the device can take more output now: for a printer-class device, its last write
+  // has been sent to the printer. Never blocks.
+  bool OutputDone() const;
   // Software flow control on output, for a device that has line settings (a terminal): true
   // when applied, false when the device has none (nothing changes then).
   bool SetXonXoffOutput(bool on);

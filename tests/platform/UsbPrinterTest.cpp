@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "tests/support/FakeUsbTree.h"
+#include "tests/support/PtyPair.h"
 
 namespace {
 
@@ -17,25 +18,6 @@ using platform::ListUsbPrinters;
 using platform::OpenFirstUsbPrinter;
 using platform::UsbPrinterInfo;
 using platform::UsbPrinterPort;
-
-// The master end of a pty; its device end stands in for a printer's node.
-class Pty {
- public:
-  Pty() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
-    char name[128];
-    if (::ptsname_r(master_, name, sizeof name) == 0) path_ = QString::fromLocal8Bit(name);
-  }
-  ~Pty() {
-    if (master_ >= 0) ::close(master_);
-  }
-  const QString& Path() const { return path_; }
-
- private:
-  int master_ = -1;
-  QString path_;
-};
 
 QStringList Names(const std::vector<UsbPrinterInfo>& printers) {
   QStringList names;
@@ -46,15 +28,15 @@ QStringList Names(const std::vector<UsbPrinterInfo>& printers) {
 TEST(UsbPrinters, ListedInNumericOrderOnlyWhenEntryAndNodeExist) {
   FakeUsbTree tree;
   ASSERT_TRUE(tree.Valid());
-  Pty pty;
-  ASSERT_FALSE(pty.Path().isEmpty());
-  for (int n : {10, 9, 0, 2, 11}) tree.AddPrinter(n, pty.Path());
+  PtyPair pty;
+  ASSERT_FALSE(pty.DevicePath().isEmpty());
+  for (int n : {10, 9, 0, 2, 11}) tree.AddPrinter(n, pty.DevicePath());
   tree.AddEntry("lp1");                            // entry without a node: unplugged
-  tree.AddEntry("hiddev0", pty.Path());            // another usbmisc class
-  tree.AddEntry("lpx", pty.Path());
-  tree.AddEntry("lp7", pty.Path(), "usb/printer7");  // node named by the entry's uevent
+  tree.AddEntry("hiddev0", pty.DevicePath());            // another usbmisc class
+  tree.AddEntry("lpx", pty.DevicePath());
+  tree.AddEntry("lp7", pty.DevicePath(), "usb/printer7");  // node named by the entry's uevent
   tree.AddEntry("lp8", {}, "../x");                 // a name leaving the tree is not followed:
-  tree.AddNode("usb/lp8", pty.Path());              // the usual node is used
+  tree.AddNode("usb/lp8", pty.DevicePath());              // the usual node is used
   tree.AddPlainNode("usb/lp5");                      // node without an entry
 
   const auto printers = ListUsbPrinters(tree.SysRoot(), tree.DevRoot());
@@ -70,15 +52,15 @@ TEST(UsbPrinters, ListedInNumericOrderOnlyWhenEntryAndNodeExist) {
 
 TEST(UsbPrinters, TheFirstThatOpensIsTakenAndOneInUseIsSkipped) {
   FakeUsbTree tree;
-  Pty a, b, c;
-  tree.AddPrinter(0, a.Path());
-  tree.AddPrinter(3, b.Path());
-  tree.AddPrinter(12, c.Path());
+  PtyPair a, b, c;
+  tree.AddPrinter(0, a.DevicePath());
+  tree.AddPrinter(3, b.DevicePath());
+  tree.AddPrinter(12, c.DevicePath());
   const auto printers = ListUsbPrinters(tree.SysRoot(), tree.DevRoot());
   ASSERT_EQ(printers.size(), 3u);
 
   // Another program holds lp0.
-  const int other = ::open(QFile::encodeName(a.Path()).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  const int other = ::open(QFile::encodeName(a.DevicePath()).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
 
@@ -123,6 +105,27 @@ TEST(UsbPrinters, ANodeThatIsNotADeviceOrIsMissingDoesNotOpen) {
   EXPECT_FALSE(port.ErrorString().isEmpty());
   EXPECT_FALSE(port.Open(tree.NodePath("usb/lp99")));
   EXPECT_EQ(port.ErrorString(), "No such file or directory");
+}
+
+TEST(UsbPrinters, OutputIsDoneOnlyOnceTheDeviceHasTakenItAll) {
+  FakeUsbTree tree;
+  PtyPair pty;
+  tree.AddPrinter(0, pty.DevicePath());
+  UsbPrinterPort port;
+  ASSERT_TRUE(port.Open(tree.NodePath("usb/lp0")));
+  EXPECT_TRUE(port.OutputDone());
+  // Nobody reads the other end: fill the device until it takes no more.
+  std::vector<std::uint8_t> block(4096, 0x5A);
+  std::size_t written = 0;
+  for (int i = 0; i < 10000; ++i) {
+    const ssize_t n = ::write(port.Fd(), block.data(), block.size());
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  ASSERT_GT(written, 0u);
+  EXPECT_FALSE(port.OutputDone());
+  EXPECT_EQ(pty.Read(written).size(), written);
+  EXPECT_TRUE(port.OutputDone());
 }
 
 TEST(UsbPrinters, RootsComeFromTheEnvironment) {
