@@ -1,0 +1,34 @@
+#include "tests/support/TempProgramFolder.h"
+
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+TempProgramFolder::TempProgramFolder() {
+  if (!dir_.isValid()) {
+    ADD_FAILURE() << "cannot make a temporary program folder: " << dir_.errorString().toStdString();
+    return;
+  }
+  platform::SetProgramFolderForTest(Path());
+}
+
+TempProgramFolder::~TempProgramFolder() { platform::SetProgramFolderForTest(QString()); }
+
+QString TempProgramFolder::Path() const { return dir_.path() + QLatin1Char('/'); }
+
+QString TempProgramFolder::FilePath(const QString& relative) const { return Path() + relative; }
+
+bool TempProgramFolder::WriteFile(const QString& relative, const QByteArray& bytes) const {
+  const QString path = FilePath(relative);
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray TempProgramFolder::ReadFile(const QString& relative) const {
+  QFile file(FilePath(relative));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
