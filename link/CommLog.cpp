@@ -15,21 +15,25 @@ const char kHexDigits[] = "0123456789ABCDEF";
 QStringList TCommLog::FormatByteLines(const std::uint8_t* bytes, std::size_t count,
                                       const std::vector<bool>& secret) {
   QStringList out;
-  QString line;
+  out.reserve(static_cast<qsizetype>((count + 15) / 16));
+  char line[16 * 3];
+  std::size_t used = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (i < secret.size() && secret[i]) {
-      line += QLatin1String("** ");
+      line[used] = '*';
+      line[used + 1] = '*';
     } else {
-      line += QLatin1Char(kHexDigits[bytes[i] >> 4]);
-      line += QLatin1Char(kHexDigits[bytes[i] & 0x0F]);
-      line += QLatin1Char(' ');
+      line[used] = kHexDigits[bytes[i] >> 4];
+      line[used + 1] = kHexDigits[bytes[i] & 0x0F];
     }
+    line[used + 2] = ' ';
+    used += 3;
     if (i % 16 == 15) {
-      out.append(line);
-      line.clear();
+      out.append(QString::fromLatin1(line, static_cast<qsizetype>(used)));
+      used = 0;
     }
   }
-  if (!line.isEmpty()) out.append(line);
+  if (used > 0) out.append(QString::fromLatin1(line, static_cast<qsizetype>(used)));
   return out;
 }
 

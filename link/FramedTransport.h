@@ -95,6 +95,8 @@ class TUsbChannel {
 struct TFramedChannels {
   std::function<std::unique_ptr<TSerialChannel>()> makeSerial;
   std::function<std::unique_ptr<TUsbChannel>()> makeUsb;
+  // Local port of the UDP socket (0 = any free port, which tests use).
+  int udpLocalPort = 5001;
 };
 
 // The channels a TVornMBusComm is built with by default (FramedTransport.cpp).
