@@ -45,6 +45,11 @@ struct Life {
   unsigned generation = 0;  // bumped on every close
 };
 
+// A negative time-out means no limit, as for the pump's waits.
+QDeadlineTimer DeadlineIn(int timeoutMs) {
+  return timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs, Qt::PreciseTimer);
+}
+
 void DisposeNotifier(std::unique_ptr<QSocketNotifier>& notifier, bool insideItsSignal) {
   if (!notifier) return;
   notifier->setEnabled(false);
@@ -369,7 +374,7 @@ bool TcpClient::Connect(std::uint32_t ipv4HostOrder, std::uint16_t port, int tim
     return false;
   }
   d_->fd = fd;
-  const QDeadlineTimer deadline(std::max(0, timeoutMs), Qt::PreciseTimer);
+  const QDeadlineTimer deadline = DeadlineIn(timeoutMs);
   const sockaddr_in to = SocketAddress(ipv4HostOrder, port);
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
     if (errno != EINPROGRESS) {
@@ -411,7 +416,7 @@ bool TcpClient::Send(const std::uint8_t* data, std::size_t length, int timeoutMs
     d_->error = QStringLiteral("Not connected");
     return false;
   }
-  const QDeadlineTimer deadline(std::max(0, timeoutMs), Qt::PreciseTimer);
+  const QDeadlineTimer deadline = DeadlineIn(timeoutMs);
   std::size_t done = 0;
   while (done < length) {
     const ssize_t n = ::send(d_->fd, data + done, length - done, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -446,7 +451,7 @@ QByteArray TcpClient::Receive(std::size_t maxBytes, int timeoutMs) {
     return {};
   }
   if (maxBytes == 0) return {};
-  const QDeadlineTimer deadline(std::max(0, timeoutMs), Qt::PreciseTimer);
+  const QDeadlineTimer deadline = DeadlineIn(timeoutMs);
   QByteArray buffer(static_cast<qsizetype>(std::min<std::size_t>(maxBytes, 1 << 20)), Qt::Uninitialized);
   for (;;) {
     const ssize_t n = ::recv(d_->fd, buffer.data(), static_cast<std::size_t>(buffer.size()), MSG_DONTWAIT);

@@ -71,6 +71,7 @@ class TcpClient {
   // Writes all bytes (waiting in the event loop while the socket is full, up to timeoutMs).
   bool Send(const std::uint8_t* data, std::size_t length, int timeoutMs = 3000);
   // Waits up to timeoutMs for data and returns what arrived (empty on time-out or close).
+  // A negative time-out means no limit, here and in Connect and Send.
   QByteArray Receive(std::size_t maxBytes, int timeoutMs);
   QString ErrorString() const;
 

@@ -282,6 +282,10 @@ TEST(Net, TcpConnectSendAndReceiveOnLoopback) {
   EXPECT_EQ(client.Receive(4, 5000), QByteArray("abcd"));
   EXPECT_EQ(client.Receive(4, 5000), QByteArray("ef"));
 
+  // No limit: the data that comes later is waited for.
+  QTimer::singleShot(20, [peer] { ::send(peer, "late", 4, 0); });
+  EXPECT_EQ(client.Receive(16, -1), QByteArray("late"));
+
   // The other side closes: empty, and no longer connected.
   ::close(peer);
   EXPECT_TRUE(client.Receive(16, 5000).isEmpty());
