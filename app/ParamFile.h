@@ -1,0 +1,36 @@
+#pragma once
+// Parameter configuration files: every printer, network and Wi-Fi setting of the parameter and
+// Wi-Fi pages in an INI file the user names ("保存参数配置文件" / "打开参数配置文件"), so that one
+// set of settings can be applied to many printers. Section "Default" holds the parameter page,
+// section "WIFI Set" the Wi-Fi page; keys and values are in the ANSI code page.
+//
+// Combo boxes and radio groups are kept by item index, check boxes as 1/0, spin edits by value,
+// edits by text. The fourteen channel boxes and the pass phrase are not kept. The WEP keys and
+// the pre-calculated key are, so the files are written readable by their owner only.
+
+#include <QString>
+
+#include "app/ParamBlocks.h"
+
+namespace platform {
+class IniFile;
+}
+
+namespace app {
+
+// Writes every key, "Default" first, in a fixed order.
+void WriteParamFile(platform::IniFile& ini, const ParamPageValues& v, const WifiPageValues& w);
+
+// Reads every key into v and w; a missing key gives its default (DefBaudRateCB 4, cb_codepage
+// and cbb_OutPaper -1 = no selection, SpinEdit3 5, ...). Only fields the file keeps change.
+// "PSW5" and "Pass Phrase" both go to edtPswEdt; the latter is read last and wins.
+void ReadParamFile(const platform::IniFile& ini, ParamPageValues& v, WifiPageValues& w);
+
+// Creates or updates the file at path (code page codePage) with owner-only permissions.
+// Returns false with the reason in *error.
+bool SaveParamFile(const QString& path, int codePage, const ParamPageValues& v, const WifiPageValues& w,
+                   QString* error = nullptr);
+// Loads the file at path into v and w (a missing file gives every default).
+void LoadParamFile(const QString& path, int codePage, ParamPageValues& v, WifiPageValues& w);
+
+}  // namespace app
