@@ -114,9 +114,9 @@ std::int32_t ParseDeviceNumber(const QString& text, bool dotted) {
     for (int part = 0; part < 4; ++part) {
       const int dot = rest.indexOf(QLatin1Char('.'));
       if (dot < 1 || dot > 3) throw EInvalidDeviceNumber();
-      const QString digits = rest.left(dot);
-      // Only plain decimal digits, and never more than a byte: a part must not carry into the
-      // next one.
+      // Decimal digits only (blanks around them aside), and never more than a byte: a part must
+      // not carry into the next one.
+      const QString digits = rest.left(dot).trimmed();
       if (!AllDigits(digits)) throw EInvalidDeviceNumber();
       const int byte = digits.toInt();
       if (byte > 255) throw EInvalidDeviceNumber();

@@ -86,9 +86,10 @@ class EInvalidDeviceNumber : public std::runtime_error {
   EInvalidDeviceNumber() : std::runtime_error("Invalid S/N") {}
 };
 
-// The device number typed by the user. Dotted form: four parts of one to three decimal digits,
-// each 0..255, highest byte first ("192.168.1.7"); otherwise up to eight characters of a decimal
-// integer. "0.0.0.0" and empty text give 0. Raises EInvalidDeviceNumber.
+// The device number typed by the user. Dotted form: 7 to 15 characters, four parts of one to
+// three characters, each a decimal number 0..255, highest byte first ("192.168.1.7"); otherwise up
+// to eight characters of a decimal integer. "0.0.0.0" and blank text give 0. Raises
+// EInvalidDeviceNumber.
 std::int32_t ParseDeviceNumber(const QString& text, bool dotted);
 // Dotted: the four bytes highest first joined by "."; otherwise the number in decimal.
 QString FormatDeviceAddress(std::int32_t deviceNumber, bool dotted);

@@ -1,64 +1,33 @@
 #pragma once
-// Shared pieces of the framed link tests: a temporary program folder, a recording prompter, and
-// a link set up against a simulated printer.
+// Shared pieces of the framed link tests: a temporary program folder, a fixed clock and a
+// scripted prompter for every test, and helpers to read the log.
 
 #include "link/VornMBus.h"
 #include "platform/Clock.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Prompts.h"
+#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/SimPrinter.h"
+#include "tests/support/TempProgramFolder.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
 namespace linktest {
 
-// Records every message box; answers OK. Never shows anything.
-class RecordingPrompter : public platform::Prompter {
- public:
-  struct Box {
-    QString text;
-    platform::MsgIcon icon;
-  };
-  std::vector<Box>* boxes;
-  explicit RecordingPrompter(std::vector<Box>* sink) : boxes(sink) {}
-  platform::MsgResult Message(const QString& text, const QString&, platform::MsgIcon icon,
-                              platform::MsgButtons) override {
-    boxes->push_back({text, icon});
-    return platform::MsgResult::Ok;
-  }
-  std::optional<QString> OpenFile(const platform::FileDialogRequest&) override { return {}; }
-  std::optional<QString> SaveFile(const platform::FileDialogRequest&) override { return {}; }
-  std::optional<QString> Input(const QString&, const QString&, const QString&, bool) override {
-    return {};
-  }
-  void Beep() override {}
-};
-
-// Program folder in a temporary directory, a fixed clock, and a recording prompter.
 class LinkEnvironment : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(folder_.isValid());
-    platform::SetProgramFolderForTest(folder_.path());
+    ASSERT_TRUE(folder_.Ok());
     platform::Clock::SetNowForTest(QDateTime(QDate(2026, 12, 7), QTime(22, 10, 33)));
-    previousPrompter_ = platform::InstallPrompter(std::make_unique<RecordingPrompter>(&boxes_));
   }
-  void TearDown() override {
-    platform::InstallPrompter(std::move(previousPrompter_));
-    platform::Clock::SetNowForTest(std::nullopt);
-    platform::SetProgramFolderForTest(QString());
-  }
-  QString LogFolder() const { return folder_.path() + "/LOG"; }
+  void TearDown() override { platform::Clock::SetNowForTest(std::nullopt); }
+  QString LogFolder() const { return folder_.FilePath("LOG"); }
 
-  QTemporaryDir folder_;
-  std::vector<RecordingPrompter::Box> boxes_;
-  std::unique_ptr<platform::Prompter> previousPrompter_;
+  TempProgramFolder folder_;
+  ScopedScriptedPrompter prompts_;
 };
 
-// Number of "Retry:n" lines in a log, and whether they count 1, 2, ... in order.
+// The numbers of the "Retry:n" lines of a log, in order.
 inline std::vector<int> RetryNumbers(const QStringList& lines) {
   std::vector<int> numbers;
   for (const QString& line : lines) {

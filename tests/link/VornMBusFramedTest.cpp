@@ -84,9 +84,11 @@ TEST_F(FramedLink, FailedOpenShowsTheMessageAndLeavesTheLinkClosed) {
   link_->SetCommName("/dev/ttyS9");
   EXPECT_THROW(link_->SetActive(true), std::runtime_error);
   EXPECT_FALSE(link_->isActive());
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].text, "Error opening /dev/ttyS9!\r\nplease select other ports.");
-  EXPECT_EQ(boxes_[0].icon, platform::MsgIcon::Error);
+  const auto boxes = prompts_->RequestsOf(ScriptedPrompter::Kind::Message);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Error opening /dev/ttyS9!\r\nplease select other ports.");
+  EXPECT_EQ(boxes[0].icon, platform::MsgIcon::Error);
+  EXPECT_EQ(boxes[0].buttons, platform::MsgButtons::Ok);
 
   // An open link whose reopening fails is closed too.
   serial_->failOpen = false;
