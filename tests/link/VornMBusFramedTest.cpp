@@ -430,3 +430,55 @@ TEST_F(FramedLink, UnavailableUsbChannelFailsToOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VornMBusComm, DefaultsOfANewLink) {
+  sim::SimPrinterCore printer;
+  SimSerialChannel* serial = nullptr;
+  TFramedChannels channels;
+  channels.makeSerial = [&] {
+    auto channel = std::make_unique<SimSerialChannel>(printer);
+    serial = channel.get();
+    return channel;
+  };
+  channels.udpLocalPort = 0;
+  TVornMBusComm link(nullptr, channels);
+  EXPECT_EQ(link.DeviceIndex(), 0);
+  EXPECT_TRUE(link.CommName().isEmpty());
+  EXPECT_FALSE(link.isActive());
+  EXPECT_EQ(link.BaudRate(), tbr9600);
+  EXPECT_FALSE(link.BroadCast());
+  EXPECT_EQ(link.BroadCastScaleType(), TVornMBusComm::tbs1024);
+  EXPECT_EQ(link.BroadCastInterval(), 200);
+  EXPECT_EQ(link.RetryInterval(), 800);
+  EXPECT_EQ(link.RetryCount(), 6);
+  EXPECT_TRUE(link.isModem());
+  EXPECT_EQ(link.Mode(), tmRS232);
+  EXPECT_EQ(link.ControlThreadId(), 0);
+  EXPECT_EQ(link.RemotePort(), 5001);
+  EXPECT_TRUE(link.RemoteHost().isEmpty());
+  EXPECT_EQ(link.LogOn, 0);
+  EXPECT_EQ(DefaultFramedChannels().udpLocalPort, 5001);
+  EXPECT_EQ(link.NetUDP().RemotePort(), 5001);
+  EXPECT_EQ(link.NetUDP().ReportLevel(), 16);
+  // The serial link got the link's settings.
+  ASSERT_NE(serial, nullptr);
+  EXPECT_EQ(serial->BaudRate(), tbr9600);
+  EXPECT_TRUE(serial->IsModem());
+  // Setters pass their values on to the channels.
+  link.SetBaudRate(tbr57600);
+  link.SetisModem(false);
+  link.SetRemotePort(6000);
+  link.SetRemoteHost("127.0.0.5");
+  EXPECT_EQ(serial->BaudRate(), tbr57600);
+  EXPECT_FALSE(serial->IsModem());
+  EXPECT_EQ(link.NetUDP().RemotePort(), 6000);
+  EXPECT_EQ(link.NetUDP().RemoteHost(), "127.0.0.5");
+  link.SetRetryCount(11);
+  EXPECT_EQ(link.RetryCount(), 10);
+  link.SetRetryCount(-1);
+  EXPECT_EQ(link.RetryCount(), 0);
+}
+
+}  // namespace
