@@ -22,6 +22,7 @@
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
+#include "widgets/UiGroupBar.h"
 
 namespace Defs {
 
@@ -494,14 +495,13 @@ QStringList Texts(std::initializer_list<const QString*> texts) {
 }
 
 void SetNavigationCaptions(QWidget* mainForm) {
-  QObject* nav = mainForm->findChild<QObject*>(QStringLiteral("rgNav"));
+  auto* nav = Control<TUiGroup>(mainForm, "rgNav");
   if (!nav) return;
   const QStringList captions = {ResrgNavItem110, ResrgNavItem120, ResrgNavItem130, ResrgNavItem140,
                                 ResrgNavItem200, ResrgNavItem220, QStringLiteral("-"),
                                 ResrgNavItem160, QStringLiteral("-"), ResrgNavItem180};
-  for (int i = 0; i < captions.size(); ++i)
-    QMetaObject::invokeMethod(nav, "SetItemCaption", Qt::DirectConnection, Q_ARG(int, i),
-                              Q_ARG(QString, captions[i]));
+  for (int i = 0; i < captions.size() && i < nav->Items().Count(); ++i)
+    nav->Items().GetItem(i)->SetCaption(captions[i]);
 }
 
 // The refill that only an import does: lists built from the arrays and messages, the code page
