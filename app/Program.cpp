@@ -1,17 +1,38 @@
 #include "app/Program.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <memory>
+
+#include "app/Main.h"
+#include "app/Progress.h"
+#include "link/PubComm.h"
+#include "link/VornMBus.h"
 
 namespace app {
 
 int RunProgram(int argc, char** argv) {
   QApplication application(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Tessaro Ver1.516"));
-  window.resize(1024, 768);
-  window.show();
-  return application.exec();
+
+  // The forms in their order: the main window (its creation sets up the links and the
+  // navigation), the progress dialog, then the Bluetooth holder, which the main window has
+  // normally made already.
+  auto mainForm = std::make_unique<TMainForm>();
+  auto progressForm = std::make_unique<TProgressForm>();
+  progressForm->SetMainWindow(mainForm.get());
+  progressForm->OnCancelTransfer = [form = mainForm.get()] {
+    if (TVornMBusComm* link = form->VornMBusComm()) link->CancelTransfer();
+  };
+  CreatePubComm();
+
+  // Showing the main window runs its show handler: language, defaults, "Config.cfg".
+  mainForm->show();
+  const int result = application.exec();
+
+  // Closing the window has set StopFlag; destroying it frees the links and saves "Config.cfg".
+  progressForm.reset();
+  mainForm.reset();
+  FreePubComm();
+  return result;
 }
 
 }  // namespace app

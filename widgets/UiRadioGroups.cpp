@@ -66,6 +66,16 @@ void TUiRadioGroup::UpdateItemButtons() {
     FButtons.push_back(button);
   }
   for (int i = 0; i < FItems.size(); ++i) FButtons[std::size_t(i)]->setText(FItems.at(i));
+  // The buttons follow the group in the tab order, wherever the group stands in it. (Qt only
+  // reorders widgets that take the focus, so the group takes it for the moment.)
+  const Qt::FocusPolicy policy = focusPolicy();
+  setFocusPolicy(Qt::TabFocus);
+  QWidget* previous = this;
+  for (QRadioButton* button : FButtons) {
+    QWidget::setTabOrder(previous, button);
+    previous = button;
+  }
+  setFocusPolicy(policy);
   CheckCurrent();
   FUpdating = false;
   ArrangeItems();
@@ -113,7 +123,7 @@ void TUiRadioGroup::EndLoading() {
 }
 
 bool TUiRadioGroup::event(QEvent* event) {
-  if (event->type() == QEvent::Polish) EndLoading();
+  if (event->type() == QEvent::Show) EndLoading();
   return QGroupBox::event(event);
 }
 

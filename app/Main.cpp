@@ -1,0 +1,870 @@
+#include "app/Main.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <cmath>
+
+#include "app/Defs.h"
+#include "link/MBusComm.h"
+#include "link/PubComm.h"
+#include "link/SerialComm.h"
+#include "link/USBComm.h"
+#include "link/VornMBus.h"
+#include "platform/CodePage.h"
+#include "platform/IniFile.h"
+#include "platform/Net.h"
+#include "platform/Prompts.h"
+#include "platform/Pump.h"
+#include "platform/SerialPorts.h"
+#include "platform/UsbPrinter.h"
+#include "ui_Main.h"
+#include "widgets/UiGroupBar.h"
+
+std::atomic<bool> StopFlag{false};
+bool ResumeSkipModelCheck = false;
+bool ResumeSkipStartPacket = false;
+TUSBComm* usbCommTest = nullptr;
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+const QString kConfigSection = QStringLiteral("Set");
+const QString kWindowCaption = QStringLiteral("Tessaro Ver1.516");
+// The text that switches the firmware identity check off; OpmimaEdit starts with it.
+const QString kOpmimaDefault = QStringLiteral("73481926054");
+
+TFontEditorFactory& FontEditorFactory() {
+  static TFontEditorFactory factory;
+  return factory;
+}
+
+// The named controls of the form in creation order (pre-order over the widget tree), without
+// Qt's own inner widgets and without forms placed inside it.
+void CollectComponents(QWidget* parent, std::vector<QPointer<QWidget>>& out) {
+  for (QObject* child : parent->children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (!widget || widget->isWindow()) continue;
+    const QString name = widget->objectName();
+    if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))) out.emplace_back(widget);
+    // Inner editors of spin and combo boxes are part of those controls.
+    if (qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget)) continue;
+    CollectComponents(widget, out);
+  }
+}
+
+bool IsMultiLineEditor(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w)) return true;
+    if (w->isWindow()) break;
+  }
+  return false;
+}
+
+void ToggleVisible(QWidget* widget) { widget->setVisible(widget->isHidden()); }
+
+}  // namespace
+
+// ---- Pure helpers ----
+
+QImage StretchToMono(const QImage& source, double xScale, double yScale) {
+  if (!(xScale > 0 && yScale > 0) || source.isNull()) return {};
+  // Halves round to the even neighbour (the default rounding mode).
+  const int width = int(std::nearbyint(source.width() * xScale));
+  const int height = int(std::nearbyint(source.height() * yScale));
+  if (width <= 0 || height <= 0) return {};
+  // Transparent parts count as white paper.
+  QImage opaque(source.size(), QImage::Format_RGB32);
+  opaque.fill(Qt::white);
+  {
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, source);
+  }
+  const QImage scaled =
+      opaque.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QImage mono = scaled.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::OrderedDither);
+  return mono;
+}
+
+void StretchToMono(const QImage& source, QLabel* target, double xScale, double yScale) {
+  if (!target) return;
+  const QImage mono = StretchToMono(source, xScale, yScale);
+  if (mono.isNull()) return;
+  target->setPixmap(QPixmap::fromImage(mono));
+  target->resize(mono.size());
+}
+
+QString FormatMacText(const QString& text) {
+  QString plain = text;
+  plain.remove(QLatin1Char('-'));
+  QString result;
+  for (int i = 0; i < plain.size(); ++i) {
+    result += plain.at(i);
+    if (i % 2 == 1) result += QLatin1Char('-');
+  }
+  return result.left(17);
+}
+
+std::vector<std::uint8_t> DrawerKickCommand(int drawer) {
+  return {0x1B, 0x70, std::uint8_t(drawer), 0x18, 0x18};
+}
+
+TRawChannel RawChannelOf(int commIndex, int usbIndex) {
+  switch (commIndex) {
+    case 0: return TRawChannel::Tcp;
+    case 1: return TRawChannel::Com;
+    case 2: return usbIndex == 0 ? TRawChannel::Com : TRawChannel::Usb;
+    case 3: return TRawChannel::Bluetooth;
+    default: return TRawChannel::None;
+  }
+}
+
+std::uint16_t RawTcpPort() {
+  bool ok = false;
+  const int port = qEnvironmentVariableIntValue("TESSARO_RAW_PORT", &ok);
+  return ok && port > 0 && port < 65536 ? std::uint16_t(port) : std::uint16_t(9100);
+}
+
+// ---- The window ----
+
+void TMainForm::SetFontEditorFactory(TFontEditorFactory factory) {
+  FontEditorFactory() = std::move(factory);
+}
+
+TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm) {
+  ui->setupUi(this);
+  CollectComponents(this, FComponents);
+  if (!MainForm) MainForm = this;
+  BindHandlers();
+  // The window sees every key before the focused control does.
+  qApp->installEventFilter(this);
+  FormCreate();
+}
+
+TMainForm::~TMainForm() {
+  qApp->removeEventFilter(this);
+  FormDestroy();
+  // The editor is deleted before the panel it sits in.
+  FFontEditor.reset();
+  if (MainForm == this) MainForm = nullptr;
+  delete ui;
+}
+
+void TMainForm::BindHandlers() {
+  ui->CommRG->OnClick = [this](QObject*) { CommRGClick(); };
+  ui->rgbCommSetUSB->OnClick = [this](QObject*) { rgbCommSetUSBClick(); };
+  connect(ui->IPAddrEd, &QLineEdit::textChanged, this, [this] { IPAddrEdChange(); });
+  ui->IPPortEd->OnChange = [this](QObject*) { IPPortEdChange(); };
+  connect(ui->PortCB, &QComboBox::activated, this, [this] { PortCBChange(); });
+  if (QLineEdit* edit = ui->PortCB->lineEdit())
+    connect(edit, &QLineEdit::textEdited, this, [this] { PortCBChange(); });
+  ui->PortCB->OnDropDown = [this](QObject*) { PortCBDropDown(); };
+  connect(ui->BaudRateCB, &QComboBox::activated, this, [this] { BaudRateCBChange(); });
+  connect(ui->btnOpenDrawer, &QPushButton::clicked, this, [this] { btnOpenDrawerClick(); });
+  connect(ui->btnGenLangFile, &QPushButton::clicked, this, [this] { btnGenLangFileClick(); });
+  connect(ui->cb_Lng, &QComboBox::activated, this, [this] { cb_LngChange(); });
+}
+
+void TMainForm::FormCreate() {
+  ResumeSkipModelCheck = false;
+  ResumeSkipStartPacket = false;
+  StopFlag = false;
+  InitNavigation();
+  CommRGClick();
+  FProgramDir = Defs::ProgramDir();
+
+  FVornMBusComm = std::make_unique<TVornMBusComm>(nullptr);
+  FVornMBusComm->SetRetryCount(5);
+  FVornMBusComm->SetRetryInterval(3000);
+  FVornMBusComm->LogOn = 1;
+  usbCommTest = new TUSBComm(nullptr);
+  FMBusComm = std::make_unique<TMBusComm>(nullptr);
+  Fcm1 = std::make_unique<TComm>(nullptr);
+
+  FillPortList();
+  if (ui->PortCB->count() > 0) ui->PortCB->setCurrentIndex(0);
+
+  setWindowTitle(kWindowCaption);
+  if (ui->ck_use->isChecked()) ui->GroupBox1->hide();
+  CreatePubComm();
+}
+
+void TMainForm::FormShow() {
+  ui->SpinEdit3->setValue(5);
+  const int language = Defs::DetectLanguage();
+  ui->cb_Lng->setCurrentIndex(language - 1);
+  Defs::LoadLanguage(language);
+  // The Wi-Fi choices start with nothing chosen.
+  for (const char* name : {"cbb_wifi_keyType", "cbbDoMainCbx", "cbbKeyLengthCbx"})
+    if (auto* combo = findChild<QComboBox*>(QString::fromLatin1(name))) combo->setCurrentIndex(-1);
+  ShowPrinterTypeFields();
+  CommRGClick();
+  if (ui->cb_alert->currentIndex() < 0) ui->cb_alert->setCurrentIndex(0);
+  if (ui->cbbsort->currentIndex() < 0) ui->cbbsort->setCurrentIndex(1);
+  if (ui->cbbJianFan->currentIndex() < 0) ui->cbbJianFan->setCurrentIndex(2);
+  if (ui->cb_codepage->currentIndex() < 0 && ui->cb_codepage->count() > 0)
+    ui->cb_codepage->setCurrentIndex(0);
+  ui->cb_Lng->setCurrentIndex(language - 1);
+  ui->spedX->setValue(114);
+  ui->spedY->setValue(114);
+  ui->OpmimaEdit->setText(kOpmimaDefault);
+  if (ui->BaudRateCB->currentIndex() < 0 && ui->BaudRateCB->count() >= 2)
+    ui->BaudRateCB->setCurrentIndex(ui->BaudRateCB->count() - 2);
+  if (ui->NewIPAddrEd->text().isEmpty()) ui->NewIPAddrEd->setText(QStringLiteral("192.168.1.7"));
+  ui->LenEdt->setText(QStringLiteral("2"));
+  LoadSaveConfig(true);
+  ShowWifiKeyPage();
+}
+
+void TMainForm::ShowWifiKeyPage() {
+  auto* keyType = findChild<QComboBox*>(QStringLiteral("cbb_wifi_keyType"));
+  auto* notebook = findChild<QStackedWidget*>(QStringLiteral("nb1"));
+  if (!keyType || !notebook) return;
+  auto showPage = [notebook](const QString& name) {
+    if (auto* page = notebook->findChild<QWidget*>(name)) notebook->setCurrentWidget(page);
+  };
+  switch (keyType->currentIndex()) {
+    case 0:
+      showPage(QStringLiteral("None"));
+      break;
+    case 1:
+      showPage(QStringLiteral("WEPPage"));
+      if (auto* length = findChild<QComboBox*>(QStringLiteral("cbbKeyLengthCbx")))
+        length->setCurrentIndex(0);
+      // The hidden two-digit WEP key edits start at "00".
+      for (int i = 1; i <= 52; ++i)
+        if (auto* edit = findChild<QLineEdit*>(QStringLiteral("edtKeysEdt%1").arg(i)))
+          edit->setText(QStringLiteral("00"));
+      break;
+    case 2:
+      showPage(QStringLiteral("CalculatedPage"));
+      break;
+    default:
+      break;
+  }
+}
+
+void TMainForm::FormClose() { StopFlag = true; }
+
+void TMainForm::FormDestroy() {
+  delete usbCommTest;
+  usbCommTest = nullptr;
+  FVornMBusComm.reset();
+  FMBusComm.reset();
+  LoadSaveConfig(false);
+  Fcm1.reset();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Restoring a minimised window is not a new show.
+  if (!event->spontaneous()) FormShow();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  FormClose();
+  QWidget::closeEvent(event);
+}
+
+void TMainForm::btnExitClick() { close(); }
+
+// ---- Navigation ----
+
+void TMainForm::InitNavigation() {
+  TUiGroupItems& items = ui->rgNav->Items();
+  for (int i = 0; i < items.Count(); ++i)
+    items.GetItem(i)->OnClick = [this](TUiGroupItem* item) { NavItemClick(item); };
+  SelectNavItem(0, true);
+}
+
+void TMainForm::SelectNavItem(int index, bool click) {
+  TUiGroupItem* item = ui->rgNav->Items().GetItem(index);
+  if (!item) return;
+  if (click) item->Click();
+  item->SetSelected(true);
+}
+
+void TMainForm::NavItemClick(TUiGroupItem* Sender) {
+  if (!Sender) return;
+  TUiPageControl* pages = ui->pgcMain;
+  switch (Sender->Tag()) {
+    case 110: pages->SetActivePage(ui->tsCommSet); break;
+    case 120: pages->SetActivePage(ui->tsParamSet); break;
+    case 130: pages->SetActivePage(ui->tsLogoSet); break;
+    case 140: pages->SetActivePage(ui->tsOtherSet); break;
+    case 180: pages->SetActivePage(ui->tsFactoryTest); break;
+    case 190: pages->SetActivePage(ui->TabSheet3); break;
+    case 220: pages->SetActivePage(ui->uitbshtTabSheet6); break;
+    case 160:
+      StopFlag = true;
+      close();
+      break;
+    case 200:
+      if (!FFontEditor && FontEditorFactory()) {
+        FFontEditor = FontEditorFactory()(ui->pnlFontSet);
+        if (FFontEditor) {
+          QWidget* editor = FFontEditor->EditorWidget();
+          Defs::MarkAsForm(editor);
+          ui->layFontEditor->addWidget(editor);
+          FFontEditor->ApplyLanguage();
+        }
+      }
+      if (FFontEditor) FFontEditor->EditorWidget()->show();
+      pages->SetActivePage(ui->tsFontSet);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- Channel page ----
+
+void TMainForm::CommRGClick() {
+  const int channel = ui->CommRG->ItemIndex();
+  const int usbMode = ui->rgbCommSetUSB->ItemIndex();
+  ui->pnlTcpIp->setVisible(channel == 0);
+  ui->pnlRs232->setVisible(channel == 1 || (channel == 2 && usbMode == 0));
+  ui->pnlUSB->setVisible(channel == 2);
+  ui->pnlBlueTooth->setVisible(channel == 3);
+  switch (channel) {
+    case 0:
+      ui->rspCommTypeP1->SetCaption(ui->IPAddrEd->text());
+      ui->rspCommTypeP2->SetCaption(ui->IPPortEd->text());
+      break;
+    case 1:
+      ui->rspCommTypeP1->SetCaption(ui->PortCB->currentText());
+      ui->rspCommTypeP2->SetCaption(ui->BaudRateCB->currentText());
+      break;
+    case 2:
+      // The USB choice sits above the serial settings it may bring along.
+      ui->layChannels->removeWidget(ui->pnlUSB);
+      ui->layChannels->insertWidget(0, ui->pnlUSB);
+      ui->rspCommTypeP1->SetCaption(ui->rgbCommSetUSB->ItemText());
+      ui->rspCommTypeP2->SetCaption(QString());
+      break;
+    default:
+      break;
+  }
+  ui->rspCommType->SetCaption(ui->CommRG->Caption() + QStringLiteral(": ") +
+                              ui->CommRG->ItemText());
+}
+
+void TMainForm::rgbCommSetUSBClick() {
+  // Only the USB channel shows this choice; a change made while another channel is chosen (for
+  // example by loading the settings) must not bring up its panels.
+  if (ui->CommRG->ItemIndex() != 2) return;
+  ui->layChannels->removeWidget(ui->pnlUSB);
+  ui->layChannels->insertWidget(0, ui->pnlUSB);
+  ui->pnlRs232->setVisible(ui->rgbCommSetUSB->ItemIndex() == 0);
+  ui->rspCommTypeP1->SetCaption(ui->rgbCommSetUSB->ItemText());
+  ui->rspCommTypeP2->SetCaption(QString());
+}
+
+// The panes follow a field only while its channel is the chosen one.
+void TMainForm::IPAddrEdChange() {
+  if (ui->CommRG->ItemIndex() == 0) ui->rspCommTypeP1->SetCaption(ui->IPAddrEd->text());
+}
+
+void TMainForm::PortCBChange() {
+  if (ui->CommRG->ItemIndex() == 1) ui->rspCommTypeP1->SetCaption(ui->PortCB->currentText());
+}
+
+void TMainForm::IPPortEdChange() {
+  if (ui->CommRG->ItemIndex() == 0) ui->rspCommTypeP2->SetCaption(ui->IPPortEd->text());
+}
+
+void TMainForm::BaudRateCBChange() {
+  if (ui->CommRG->ItemIndex() == 1) ui->rspCommTypeP2->SetCaption(ui->BaudRateCB->currentText());
+}
+
+void TMainForm::CommRG1Click() {
+  const bool network = ui->CommRG->ItemIndex() == 0;
+  ui->grpEthernet->setEnabled(network);
+  ui->grpCOM->setEnabled(!network);
+}
+
+void TMainForm::ShowPrinterTypeFields() {
+  if (!ui->Label4->isHidden()) return;
+  for (QWidget* w : {static_cast<QWidget*>(ui->Label4), static_cast<QWidget*>(ui->cbbsort),
+                     static_cast<QWidget*>(ui->Label8), static_cast<QWidget*>(ui->cbbJianFan),
+                     static_cast<QWidget*>(ui->chkClear)})
+    w->show();
+}
+
+void TMainForm::FillPortList() {
+  TDropDownComboBox* combo = ui->PortCB;
+  const QString current = combo->currentText();
+  QStringList paths;
+  const QString sysRoot = qEnvironmentVariable("TESSARO_TTY_SYSFS", QStringLiteral("/sys/class/tty"));
+  for (const platform::SerialPortInfo& port : platform::ListSerialPorts(sysRoot, platform::DevRoot()))
+    paths << port.path;
+  const QSignalBlocker block(combo);
+  combo->clear();
+  combo->addItems(paths);
+  // The chosen or typed port stays, present or not.
+  if (!current.isEmpty()) {
+    const int index = combo->findText(current);
+    if (index >= 0)
+      combo->setCurrentIndex(index);
+    else
+      combo->setEditText(current);
+  } else {
+    combo->setCurrentIndex(-1);
+  }
+}
+
+void TMainForm::PortCBDropDown() { FillPortList(); }
+
+// ---- Other settings page ----
+
+void TMainForm::btnOpenDrawerClick() {
+  const int drawer = ui->cbb_Drawer->currentIndex();
+  if (drawer < 0) return;
+  const std::vector<std::uint8_t> command = DrawerKickCommand(drawer);
+  switch (RawChannelOf(ui->CommRG->ItemIndex(), ui->rgbCommSetUSB->ItemIndex())) {
+    case TRawChannel::Tcp: SendCommandTcp(command.data(), command.size()); break;
+    case TRawChannel::Com: SendCommandCom(command.data(), command.size()); break;
+    case TRawChannel::Usb: SendCommandUsb(command.data(), command.size()); break;
+    case TRawChannel::Bluetooth: SendCommandBluetooth(command.data(), command.size()); break;
+    case TRawChannel::None: break;
+  }
+}
+
+void TMainForm::btnGenLangFileClick() { Defs::GenerateLanguageFile(); }
+
+void TMainForm::cb_LngChange() {
+  Defs::LanguageChoiceChanged();
+  CommRGClick();
+}
+
+// ---- Raw short commands ----
+
+namespace {
+// Marks a raw send as running, so that a second click during its pauses does not start another
+// one on the same port.
+struct SendGuard {
+  bool& flag;
+  bool entered;
+  explicit SendGuard(bool& f) : flag(f), entered(!f) { flag = true; }
+  ~SendGuard() {
+    if (entered) flag = false;
+  }
+};
+}  // namespace
+
+void TMainForm::SendCommandTcp(const std::uint8_t* bytes, std::size_t count) {
+  SendGuard guard(FRawSending);
+  if (!guard.entered) return;
+  const QString host = ui->IPAddrEd->text().trimmed();
+  const std::optional<std::uint32_t> address = platform::ParseIPv4(host);
+  if (!address) {
+    platform::ShowError(QStringLiteral("Invalid IP address: %1").arg(host), Defs::ErrorInfo);
+    return;
+  }
+  platform::TcpClient client;
+  if (!client.Connect(*address, RawTcpPort(), 2000)) {
+    platform::ShowError(client.ErrorString(), Defs::ErrorInfo);
+    return;
+  }
+  const bool sent = client.Send(bytes, count);
+  client.Close();
+  platform::ShowMessage(sent ? QStringLiteral("Ok!") : QStringLiteral("Fail!"));
+}
+
+void TMainForm::SendCommandCom(const std::uint8_t* bytes, std::size_t count) {
+  SendGuard guard(FRawSending);
+  if (!guard.entered) return;
+  TComm& port = *Fcm1;
+  try {
+    port.Close();
+    port.SetDtrControl(TDtrControl::DtrEnable);
+    port.SetTxContinueOnXoff(false);
+    port.SetOutx_XonXoffFlow(false);
+    port.SetIgnoreNullChar(false);
+    port.SetRtsControl(TRtsControl::RtsEnable);
+    port.SetByteSize(TByteSize::_8);
+    port.SetParity(TParity::None);
+    port.SetStopBits(TStopBits::_1);
+    port.SetReadIntervalTimeout(1);
+    port.SetCommName(ui->PortCB->currentText().trimmed());
+    port.SetBaudRate(ui->BaudRateCB->currentText().toUInt());
+    port.Open();
+  } catch (const ECommsError& error) {
+    platform::ShowError(error.Message(), Defs::ErrorInfo);
+    return;
+  }
+  platform::Pump::ProcessPending();
+  WaitMs(300);
+  const bool written = port.WriteData(bytes, count);
+  if (written) {
+    // Closing the port must not cut the bytes off: wait until the writer has passed them on,
+    // at most the time they take on the line plus a margin.
+    const int lineMs = int(std::ceil(double(count) * ByteTimeMicros(port.Settings()) / 1000.0));
+    platform::Pump::WaitUntil([&port] { return port.SendEmpty(); }, lineMs + 1000, &StopFlag);
+  }
+  WaitMs(500);
+  platform::ShowMessage(written ? QStringLiteral("Ok!") : QStringLiteral("Fail!"));
+  port.Close();
+}
+
+void TMainForm::SendCommandUsb(const std::uint8_t* bytes, std::size_t count) {
+  SendGuard guard(FRawSending);
+  if (!guard.entered) return;
+  TUSBComm usb(this);
+  try {
+    usb.Open();
+  } catch (const ECommsError& error) {
+    platform::ShowError(error.Message(), Defs::ErrorInfo);
+    return;
+  }
+  platform::Pump::ProcessPending();
+  WaitMs(300);
+  const bool written = usb.WriteData(bytes, count);
+  if (written) platform::Pump::WaitUntil([&usb] { return usb.SendEmpty(); }, 3000, &StopFlag);
+  WaitMs(500);
+  platform::ShowMessage(written ? QStringLiteral("Ok!") : QStringLiteral("Fail!"));
+  usb.Close();
+}
+
+void TMainForm::SendCommandBluetooth(const std::uint8_t* bytes, std::size_t count) {
+  if (!PubComm) return;
+  BthSerialClient& client = PubComm->BthSerialPortClient();
+  if (!client.Active()) return;
+  try {
+    client.SetWriteBuffer(std::uint32_t(count));
+    client.Write(std::vector<std::uint8_t>(bytes, bytes + count));
+  } catch (const EBthClientError& error) {
+    platform::ShowError(error.Message(), Defs::ErrorInfo);
+  }
+}
+
+// ---- Waiting ----
+
+void TMainForm::WaitMs(int ms) {
+  if (ms <= 0) return;
+  platform::Pump::Sleep(ms, &StopFlag);
+}
+
+// ---- Settings file ----
+
+QString TMainForm::ConfigFileName() const { return FProgramDir + QStringLiteral("Config.cfg"); }
+
+namespace {
+// Controls whose text is a key or a password.
+bool IsSecretName(const QString& name) {
+  static const QStringList names = {
+      QStringLiteral("OpmimaEdit"), QStringLiteral("edtPswEdt"),        QStringLiteral("edtPswEdt1"),
+      QStringLiteral("edtPswEdt2"), QStringLiteral("edtPswEdt3"),       QStringLiteral("edtPswEdt4"),
+      QStringLiteral("edt_wifi_pass"), QStringLiteral("edtPassPhraseEdt")};
+  return names.contains(name, Qt::CaseInsensitive) ||
+         name.startsWith(QLatin1String("edtKeysEdt"), Qt::CaseInsensitive) ||
+         name.startsWith(QLatin1String("edtKeyDataEdt"), Qt::CaseInsensitive);
+}
+}  // namespace
+
+bool TMainForm::IsSecretEdit(const QLineEdit* edit) const {
+  return edit->echoMode() != QLineEdit::Normal || edit->property("secret").toBool() ||
+         IsSecretName(edit->objectName());
+}
+
+void TMainForm::LoadSaveConfig(bool load) {
+  if (load)
+    LoadConfig();
+  else
+    SaveConfig();
+}
+
+void TMainForm::LoadConfig() {
+  const QString path = ConfigFileName();
+  if (!QFileInfo::exists(path)) return;
+  platform::IniFile ini(path, platform::AnsiCodePage());
+  for (const QPointer<QWidget>& component : FComponents) {
+    QWidget* widget = component.data();
+    if (!widget) continue;
+    const QString name = widget->objectName();
+    if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+      spin->setValue(ini.ReadInteger(kConfigSection, name, name == QLatin1String("SpinEdit3") ? 5 : 0));
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+      if (combo->isEditable()) {
+        // Editable lists (the serial port) keep their text; a number is an index of an older file.
+        const QString value = ini.ReadString(kConfigSection, name, QStringLiteral("0"));
+        bool isIndex = false;
+        const int index = value.toInt(&isIndex);
+        if (isIndex)
+          combo->setCurrentIndex(index < combo->count() ? index : -1);
+        else
+          combo->setEditText(value);
+      } else {
+        const int index = ini.ReadInteger(kConfigSection, name, 0);
+        combo->setCurrentIndex(index < combo->count() ? index : -1);
+      }
+    } else if (auto* group = qobject_cast<TUiRadioGroup*>(widget)) {
+      group->SetItemIndex(ini.ReadInteger(kConfigSection, name, 0));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+      if (qobject_cast<TedCurrencyEdit*>(edit) || IsSecretEdit(edit)) continue;
+      edit->setText(ini.ReadString(kConfigSection, name, QString()));
+    }
+  }
+  // The channel panels and status panes show what was loaded, whatever the order of the keys.
+  CommRGClick();
+}
+
+void TMainForm::SaveConfig() {
+  platform::IniFile ini(ConfigFileName(), platform::AnsiCodePage());
+  for (const QPointer<QWidget>& component : FComponents) {
+    QWidget* widget = component.data();
+    if (!widget) continue;
+    const QString name = widget->objectName();
+    if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+      ini.WriteInteger(kConfigSection, name, spin->value());
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+      if (name == QLatin1String("DefBaudRateCB")) continue;
+      if (combo->isEditable())
+        ini.WriteString(kConfigSection, name, combo->currentText());
+      else
+        ini.WriteInteger(kConfigSection, name, combo->currentIndex());
+    } else if (auto* group = qobject_cast<TUiRadioGroup*>(widget)) {
+      ini.WriteInteger(kConfigSection, name, group->ItemIndex());
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+      if (qobject_cast<TedCurrencyEdit*>(edit)) continue;
+      // Keys and passwords never go into a file in the clear.
+      if (IsSecretEdit(edit))
+        ini.DeleteKey(kConfigSection, name);
+      else
+        ini.WriteString(kConfigSection, name, edit->text());
+    }
+  }
+  // Nor do those an older version wrote, whether or not the form has that control now.
+  for (const QString& key : ini.Keys(kConfigSection))
+    if (IsSecretName(key)) ini.DeleteKey(kConfigSection, key);
+  if (!ini.UpdateFile())
+    platform::ShowError(QStringLiteral("The settings could not be saved to %1: %2")
+                            .arg(ConfigFileName(), ini.ErrorString()),
+                        Defs::ErrorInfo);
+}
+
+// ---- Keys ----
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::FocusOut)
+    return QWidget::eventFilter(watched, event);
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->window() != this) return QWidget::eventFilter(watched, event);
+
+  if (type == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (FormKeyDown(key->key(), key->modifiers())) return true;
+    const QString text = key->text();
+    const bool printable = !text.isEmpty() && text.at(0).unicode() >= 32;
+    if (widget == ui->WuxianPrinterIDEdit && printable && !text.at(0).isDigit()) return true;
+    if (widget->objectName() == QLatin1String("edt_wifi_Mac") && key->key() != Qt::Key_Backspace) {
+      if (auto* mac = qobject_cast<QLineEdit*>(widget)) {
+        mac->setText(FormatMacText(mac->text()));
+        mac->end(false);
+      }
+    }
+  } else if (type == QEvent::KeyRelease && widget == ui->edtlanyani) {
+    if (ui->edtlanyani->text().size() >= 32) {
+      platform::ShowMessage(QStringLiteral("Length > 31"));
+      ui->edtlanyani->setFocus();
+    }
+  } else if (type == QEvent::FocusOut && widget == ui->edtlanyani) {
+    if (ui->edtlanyani->text().size() > 30) {
+      platform::ShowMessage(QStringLiteral("Length > 30"));
+      QTimer::singleShot(0, ui->edtlanyani, [edit = ui->edtlanyani] { edit->setFocus(); });
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
+  if (FFontEditor && ui->pgcMain->ActivePage() == ui->tsFontSet) return FontEditorKeyDown(key, shift);
+
+  const bool ctrl = shift & Qt::ControlModifier;
+  const bool alt = shift & Qt::AltModifier;
+  // Desktops keep Ctrl+Alt+Fn for themselves, so Ctrl+Shift+Fn does the same.
+  const bool service = ctrl && (alt || (shift & Qt::ShiftModifier));
+  QWidget* focus = QApplication::focusWidget();
+
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down:
+      if (ctrl || alt || IsMultiLineEditor(focus)) return false;
+      focusNextChild();
+      return true;
+    case Qt::Key_Up:
+      if (ctrl || alt || IsMultiLineEditor(focus)) return false;
+      focusPreviousChild();
+      return true;
+    case Qt::Key_F2:
+      ui->TestBtn->click();
+      return true;
+    case Qt::Key_F3:
+      if (!service) return false;
+      if (ui->LabelProbeLBL->isHidden()) {
+        ui->LabelProbeLBL->show();
+        ui->LabelProbeEd->show();
+      }
+      return true;
+    case Qt::Key_F4:
+      if (!service) return false;
+      ToggleVisible(ui->RV3IDLBL);
+      ToggleVisible(ui->RV3IDEd);
+      return true;
+    case Qt::Key_F5:
+      ui->UpdateProgramBtn->click();
+      return true;
+    case Qt::Key_F6:
+      ui->DownloadDataBtn->click();
+      return true;
+    case Qt::Key_F7:
+      ui->DownloadParamBtn->click();
+      if (service) ToggleVisible(ui->GroupBox1);
+      return true;
+    case Qt::Key_F8: {
+      if (!service) return false;
+      ui->chkClear->show();
+      TUiGroupItems& items = ui->rgNav->Items();
+      TUiGroupItem* factory = items.GetItem(9);
+      TUiGroupItem* separator = items.GetItem(8);
+      if (factory) factory->SetVisible(!factory->Visible());
+      if (separator) separator->SetVisible(!separator->Visible());
+      ToggleVisible(ui->btnDownloadLogoHor);
+      ToggleVisible(ui->btnGenLangFile);
+      if (separator && separator->Visible()) {
+        separator->SetSelected(true);
+        separator->Click();
+      } else {
+        SelectNavItem(0, true);
+      }
+      return true;
+    }
+    case Qt::Key_F9:
+      close();
+      return true;
+    case Qt::Key_F10:
+      if (!service) return false;
+      ShowPrinterTypeFields();
+      return true;
+    case Qt::Key_F12:
+      ui->btn7->show();
+      ui->btn6->show();
+      ui->btn8->show();
+      if (service) {
+        ui->RV3IDLBL->show();
+        ui->RV3IDEd->show();
+        ui->lbl11->show();
+        ui->SpinEdit3->show();
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TMainForm::FontEditorKeyDown(int key, Qt::KeyboardModifiers shift) {
+  TFontEditorKeys& editor = *FFontEditor;
+  bool used = false;
+  if (key == Qt::Key_Escape) {
+    if (!editor.CancelFlag()) editor.LogText(QStringLiteral("用户取消了操作"), 3);
+    editor.SetCancelFlag(true);
+    used = true;
+  }
+  const QSize size = editor.BitmapSize();
+  if (size.width() <= 0 || size.height() <= 0) return used;
+
+  const bool ctrl = shift & Qt::ControlModifier;
+  const bool keypad = shift & Qt::KeypadModifier;
+  const int last = size.width() - 1;
+  const int bottom = size.height() - 1;
+  const QPoint at = editor.DotCursor();
+  const int x = at.x();
+  const int y = at.y();
+
+  if (!editor.DotEditMode()) {
+    switch (key) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter: editor.FrameCurrentBlock(-2); return true;
+      case Qt::Key_PageUp: editor.actPriorPageExecute(); return true;
+      case Qt::Key_PageDown: editor.actNextPageExecute(); return true;
+      case Qt::Key_Home:
+      case Qt::Key_End:
+      case Qt::Key_Left:
+      case Qt::Key_Up:
+      case Qt::Key_Right:
+      case Qt::Key_Down: editor.MoveGlyphCursor(key); return true;
+      case Qt::Key_Plus:
+        if (!keypad) return used;
+        editor.actNextPageExecute();
+        return true;
+      case Qt::Key_Minus:
+        if (!keypad) return used;
+        editor.actPriorPageExecute();
+        return true;
+      default: return used;
+    }
+  }
+
+  if (ctrl) {
+    // Lines drawn with the keys: white with Alt, else black.
+    auto line = [&](int tx, int ty) {
+      editor.SetPenWhite(shift & Qt::AltModifier);
+      editor.DrawTo(tx, ty);
+    };
+    switch (key) {
+      case Qt::Key_Escape: editor.BlockCommand(-1); return true;
+      case Qt::Key_PageUp: line(x, 0); return true;
+      case Qt::Key_PageDown: line(x, bottom); return true;
+      case Qt::Key_Home: line(0, y); return true;
+      case Qt::Key_End: line(last, y); return true;
+      case Qt::Key_Left: line(x - 1, y); return true;
+      case Qt::Key_Up: line(x, y - 1); return true;
+      case Qt::Key_Right: line(x + 1, y); return true;
+      case Qt::Key_Down: line(x, y + 1); return true;
+      default: return used;
+    }
+  }
+
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: editor.FrameCurrentBlock(-2); return true;
+    case Qt::Key_Escape: editor.BlockCommand(-1); return true;
+    case Qt::Key_Space:
+      editor.ToggleDot(x, y);
+      editor.StoreGlyph(editor.CurrentGlyph());
+      return true;
+    case Qt::Key_PageUp: editor.MoveCursor(x, 0); return true;
+    case Qt::Key_PageDown: editor.MoveCursor(x, bottom); return true;
+    case Qt::Key_Home: editor.MoveCursor(0, y); return true;
+    case Qt::Key_End: editor.MoveCursor(last, y); return true;
+    case Qt::Key_Left: editor.MoveCursor(x - 1, y); return true;
+    case Qt::Key_Up: editor.MoveCursor(x, y - 1); return true;
+    case Qt::Key_Right: editor.MoveCursor(x + 1, y); return true;
+    case Qt::Key_Down: editor.MoveCursor(x, y + 1); return true;
+    case Qt::Key_Insert: editor.actSelBlackExecute(); return true;
+    case Qt::Key_Delete: editor.actSelClearExecute(); return true;
+    case Qt::Key_Plus:
+      if (!keypad) return used;
+      editor.actNextPageExecute();
+      return true;
+    case Qt::Key_Minus:
+      if (!keypad) return used;
+      editor.actPriorPageExecute();
+      return true;
+    default: return used;
+  }
+}

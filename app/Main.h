@@ -1,0 +1,145 @@
+#pragma once
+// The main window: a navigation bar on the left, a page control on the right (one page per task)
+// and a status bar that shows the chosen channel. It owns the link objects, keeps its settings in
+// "Config.cfg" in the program folder, previews every key (function keys, the service key
+// combinations, focus movement, and the editing keys of the font editor on its page) and offers
+// the wait that keeps the interface alive while an operation runs.
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "fonttool/FontEditorKeys.h"
+
+namespace Ui {
+class MainForm;
+}
+
+class QLabel;
+class QLineEdit;
+class TComm;
+class TMBusComm;
+class TUiGroupItem;
+class TUSBComm;
+class TVornMBusComm;
+
+// Set when the main window closes or its exit item is chosen: ends TMainForm::WaitMs and the
+// raw send loops at once.
+extern std::atomic<bool> StopFlag;
+// Resume flags of the USB printer-class firmware update; cleared when the window is created.
+extern bool ResumeSkipModelCheck;
+extern bool ResumeSkipStartPacket;
+// The window's USB printer-class link for raw output (created with the window).
+extern TUSBComm* usbCommTest;
+
+// A 1-bit picture of the source stretched by the two factors (each must be above 0; the new
+// size rounds halves to the even neighbour), grey levels dithered; a null image otherwise.
+QImage StretchToMono(const QImage& source, double xScale, double yScale);
+// The same into a picture label, which sizes itself to the result. Nothing when a factor is not
+// above 0.
+void StretchToMono(const QImage& source, QLabel* target, double xScale, double yScale);
+
+// Removes every "-" and puts one after every second character; at most 17 characters.
+QString FormatMacText(const QString& text);
+// The cash drawer kick ESC p m 24 24 for drawer 0 or 1.
+std::vector<std::uint8_t> DrawerKickCommand(int drawer);
+
+// The raw channel chosen on the channel page.
+enum class TRawChannel { None, Tcp, Com, Usb, Bluetooth };
+// CommRG: 0 TCP/IP, 1 RS232, 2 USB (rgbCommSetUSB 0 virtual COM, 1 printer class), 3 Bluetooth.
+TRawChannel RawChannelOf(int commIndex, int usbIndex);
+// TCP port of the raw channel: 9100, or TESSARO_RAW_PORT from the environment.
+// (The serial port list reads the ttys under TESSARO_TTY_SYSFS, default /sys/class/tty, with
+// device paths under platform::DevRoot().)
+std::uint16_t RawTcpPort();
+
+class TMainForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // The form's controls, by their names.
+  Ui::MainForm* ui = nullptr;
+
+  // Owned link objects.
+  TVornMBusComm* VornMBusComm() const { return FVornMBusComm.get(); }
+  TMBusComm* MBusComm() const { return FMBusComm.get(); }
+  // The serial port component of the raw channel.
+  TComm* cm1() const { return Fcm1.get(); }
+  // The window's own copy of the program folder.
+  const QString& ProgramFolder() const { return FProgramDir; }
+  QString ConfigFileName() const;
+
+  // The font editor (nullptr until its page was first chosen, or when none can be made).
+  TFontEditorKeys* FontEditor() const { return FFontEditor.get(); }
+  // How the font editor is made; without a factory the font page stays empty.
+  static void SetFontEditorFactory(TFontEditorFactory factory);
+
+  // ---- Handlers
+  void InitNavigation();
+  void NavItemClick(TUiGroupItem* Sender);
+  void btnExitClick();
+  void CommRGClick();
+  void rgbCommSetUSBClick();
+  void IPAddrEdChange();
+  void PortCBChange();
+  void IPPortEdChange();
+  void BaudRateCBChange();
+  void CommRG1Click();
+  void ShowPrinterTypeFields();
+  void PortCBDropDown();
+  void btnOpenDrawerClick();
+  void btnGenLangFileClick();
+  void cb_LngChange();
+
+  // Keys; true when the key was used (and is then not passed on).
+  bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
+
+  // Waits ms milliseconds while processing events; returns early once StopFlag is set.
+  void WaitMs(int ms);
+  // Reads ("Config.cfg" present) or writes the settings file.
+  void LoadSaveConfig(bool load);
+
+  // Raw short-command senders of the four channels.
+  void SendCommandTcp(const std::uint8_t* bytes, std::size_t count);
+  void SendCommandCom(const std::uint8_t* bytes, std::size_t count);
+  void SendCommandUsb(const std::uint8_t* bytes, std::size_t count);
+  void SendCommandBluetooth(const std::uint8_t* bytes, std::size_t count);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+  void FormDestroy();
+  void BindHandlers();
+  bool FontEditorKeyDown(int key, Qt::KeyboardModifiers shift);
+  void SelectNavItem(int index, bool click);
+  void ShowWifiKeyPage();
+  void FillPortList();
+  void SaveConfig();
+  void LoadConfig();
+  bool IsSecretEdit(const QLineEdit* edit) const;
+
+  std::unique_ptr<TVornMBusComm> FVornMBusComm;
+  std::unique_ptr<TMBusComm> FMBusComm;
+  std::unique_ptr<TComm> Fcm1;
+  std::unique_ptr<TFontEditorKeys> FFontEditor;
+  QString FProgramDir;
+  // The components of the form in creation order (the settings file visits them in this order).
+  std::vector<QPointer<QWidget>> FComponents;
+  bool FRawSending = false;
+};
+
+// The program's main window (the first one created).
+extern TMainForm* MainForm;
