@@ -1,5 +1,6 @@
 #include "link/FramedTransport.h"
 
+#include "link/MdmLnk.h"
 #include "link/USBComm.h"
 
 #include <iterator>
@@ -57,8 +58,7 @@ std::unique_ptr<TUsbChannel> MakeUnavailableUsbChannel() {
 
 TFramedChannels DefaultFramedChannels() {
   TFramedChannels channels;
-  // The serial and modem link (TMdmLnk) plugs in here.
-  channels.makeSerial = [] { return MakeUnavailableSerialChannel(); };
+  channels.makeSerial = [] { return MakeSerialFramedChannel(); };
   channels.makeUsb = [] { return MakeUsbFramedChannel(); };
   return channels;
 }

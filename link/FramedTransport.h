@@ -66,6 +66,8 @@ class TSerialChannel {
   virtual void SendData(const std::uint8_t* data, std::size_t length) = 0;
   // Queues a modem operation by name ("INITIAL", "DIALING", "HANGUP", "RESET", "VIEW", "SOFTRET").
   virtual bool ModemRequest(const QString& name) = 0;
+  // Ends a SendData that is waiting for the previous block to drain; its block is not sent.
+  virtual void CancelSend() {}
 
   // Received bytes handed on to the owner.
   std::function<void(const std::uint8_t* data, std::size_t length)> OnReceiveNewData;

@@ -726,3 +726,5 @@ void TMdmLnk::WriteOptions(std::intptr_t windowHandle) {
   // Nothing reads the file back; a folder that cannot be written must not stop the port opening.
   if (!ini.UpdateFile()) Log(QStringLiteral("Cannot write ") + ini.Path() + QStringLiteral(": ") + ini.ErrorString());
 }
+
+std::unique_ptr<TSerialChannel> MakeSerialFramedChannel() { return std::make_unique<TMdmLnk>(); }

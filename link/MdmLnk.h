@@ -138,7 +138,7 @@ class TMdmLnk : public QObject, public TSerialChannel {
   bool ModemRequest(const QString& name) override;
 
   // Ends a SendData that waits for the previous block; its block is not sent.
-  void CancelSend();
+  void CancelSend() override;
 
   QString PhoneNumber() const { return phoneNumber_; }
   bool FlgCreateThd() const { return flgCreateThd_; }
@@ -240,3 +240,6 @@ class TMdmLnk : public QObject, public TSerialChannel {
   TComm comm_;
   platform::MessageWindow window_;
 };
+
+// The framed link's serial channel: a TMdmLnk of its own.
+std::unique_ptr<TSerialChannel> MakeSerialFramedChannel();

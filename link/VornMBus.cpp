@@ -565,7 +565,10 @@ int TVornMBusComm::WaitReply(int timeoutMs) {
   return 2;
 }
 
-void TVornMBusComm::CancelTransfer() { CancelFlag = 1; }
+void TVornMBusComm::CancelTransfer() {
+  CancelFlag = 1;
+  if (serial_) serial_->CancelSend();  // also ends a send that waits for the line to drain
+}
 
 void TVornMBusComm::OnReplyTimeout() {
   TimeOutFlag = 1;
