@@ -69,6 +69,32 @@ double ByteTimeMicros(const TCommSettings& s) {
   return bits * 1e6 / s.BaudRate;
 }
 
+std::uint32_t CommErrorsBetween(const platform::SerialCounters& before,
+                                const platform::SerialCounters& now, bool reportParity) {
+  std::uint32_t errors = 0;
+  if (now.bufOverrun != before.bufOverrun) errors |= kCommErrorRxOver;
+  if (now.overrun != before.overrun) errors |= kCommErrorOverrun;
+  if (now.parity != before.parity && reportParity) errors |= kCommErrorParity;
+  if (now.frame != before.frame) errors |= kCommErrorFrame;
+  if (now.brk != before.brk) errors |= kCommErrorBreak;
+  return errors;
+}
+
+std::uint32_t ModemEventsBetween(const platform::SerialCounters& before,
+                                 const platform::SerialCounters& now) {
+  std::uint32_t events = 0;
+  if (now.dcd != before.dcd) events |= kModemEventCarrier;
+  if (now.rng != before.rng) events |= kModemEventRing;
+  return events;
+}
+
+std::uint32_t ModemEventsBetweenLines(int before, int now) {
+  std::uint32_t events = 0;
+  if ((before ^ now) & TIOCM_CD) events |= kModemEventCarrier;
+  if ((before & TIOCM_RI) && !(now & TIOCM_RI)) events |= kModemEventRing;
+  return events;
+}
+
 TComm::TComm(QObject* owner)
     : QObject(owner), window_([this](platform::PostedMessage& m) { HandleMessage(m); }) {}
 
@@ -118,19 +144,13 @@ void TComm::Open() {
       if (last) {
         const std::optional<platform::SerialCounters> now = port_.Counters();
         if (!now) return;
-        if (now->bufOverrun != last->bufOverrun) errors |= kCommErrorRxOver;
-        if (now->overrun != last->overrun) errors |= kCommErrorOverrun;
-        if (now->parity != last->parity && reportParity_.load()) errors |= kCommErrorParity;
-        if (now->frame != last->frame) errors |= kCommErrorFrame;
-        if (now->brk != last->brk) errors |= kCommErrorBreak;
-        if (now->dcd != last->dcd) modem |= kModemEventCarrier;
-        if (now->rng != last->rng) modem |= kModemEventRing;
+        errors = CommErrorsBetween(*last, *now, reportParity_.load());
+        modem = ModemEventsBetween(*last, *now);
         last = now;
       } else {
         const std::optional<int> now = port_.ModemLines();
         if (!now) return;
-        if ((*now ^ *lastLines) & TIOCM_CD) modem |= kModemEventCarrier;
-        if ((*lastLines & TIOCM_RI) && !(*now & TIOCM_RI)) modem |= kModemEventRing;  // ring ended
+        modem = ModemEventsBetweenLines(*lastLines, *now);
         lastLines = now;
       }
       if (errors) poster.Post(FdPortThreads::kMsgReceiveError, static_cast<std::intptr_t>(errors));

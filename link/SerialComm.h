@@ -58,6 +58,17 @@ inline constexpr std::uint32_t kCommErrorBreak = 0x0010;
 inline constexpr std::uint32_t kModemEventCarrier = 8;  // carrier-detect line changed
 inline constexpr std::uint32_t kModemEventRing = 4;
 
+// The OnReceiveError bits for what a UART's counters say happened between two looks (parity
+// errors only when they are to be reported), and the OnModemStateChange bits for the carrier and
+// ring counters.
+std::uint32_t CommErrorsBetween(const platform::SerialCounters& before,
+                                const platform::SerialCounters& now, bool reportParity);
+std::uint32_t ModemEventsBetween(const platform::SerialCounters& before,
+                                 const platform::SerialCounters& now);
+// The same for a device that only shows the levels of its modem lines (TIOCM_* bits): a changed
+// carrier, and a ring that has ended.
+std::uint32_t ModemEventsBetweenLines(int before, int now);
+
 // The line settings of a TComm, with their defaults.
 struct TCommSettings {
   std::uint32_t BaudRate = 9600;

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <memory>
 #include <numeric>
 #include <termios.h>
@@ -445,6 +446,52 @@ TEST(SerialComm, EventsLeftByAClosedSessionAreNotDelivered) {
   ASSERT_TRUE(pty.Write(bytes, 3));
   Pump::WaitUntil([&] { return events.bytes.size() == 3; }, 2000);
   EXPECT_EQ(events.bytes, std::vector<std::uint8_t>({9, 8, 7}));
+}
+
+TEST(SerialComm, LineCountersBecomeErrorAndModemEvents) {
+  using platform::SerialCounters;
+  const SerialCounters base{3, 4, 5, 6, 7, 8, 9};
+  struct Case {
+    const char* what;
+    std::function<void(SerialCounters&)> change;
+    bool reportParity;
+    std::uint32_t errors, modem;
+  };
+  const Case cases[] = {
+      {"nothing happened", [](SerialCounters&) {}, true, 0, 0},
+      {"framing error", [](SerialCounters& c) { ++c.frame; }, false, kCommErrorFrame, 0},
+      {"overrun", [](SerialCounters& c) { c.overrun += 5; }, false, kCommErrorOverrun, 0},
+      {"buffer overflow", [](SerialCounters& c) { ++c.bufOverrun; }, false, kCommErrorRxOver, 0},
+      {"break", [](SerialCounters& c) { ++c.brk; }, false, kCommErrorBreak, 0},
+      {"parity, reported", [](SerialCounters& c) { ++c.parity; }, true, kCommErrorParity, 0},
+      {"parity, not checked", [](SerialCounters& c) { ++c.parity; }, false, 0, 0},
+      {"carrier", [](SerialCounters& c) { ++c.dcd; }, false, 0, kModemEventCarrier},
+      {"ring", [](SerialCounters& c) { ++c.rng; }, false, 0, kModemEventRing},
+      {"counter wrapped", [](SerialCounters& c) { c.frame = 0; c.rng = 0; }, false, kCommErrorFrame,
+       kModemEventRing},
+      {"several at once", [](SerialCounters& c) {
+         ++c.frame;
+         ++c.parity;
+         ++c.dcd;
+         ++c.rng;
+       },
+       true, kCommErrorFrame | kCommErrorParity, kModemEventCarrier | kModemEventRing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SerialCounters now = base;
+    c.change(now);
+    EXPECT_EQ(CommErrorsBetween(base, now, c.reportParity), c.errors);
+    EXPECT_EQ(ModemEventsBetween(base, now), c.modem);
+  }
+
+  // Devices that show only line levels: a carrier change either way, a ring when it ends.
+  EXPECT_EQ(ModemEventsBetweenLines(0, TIOCM_CD), kModemEventCarrier);
+  EXPECT_EQ(ModemEventsBetweenLines(TIOCM_CD, 0), kModemEventCarrier);
+  EXPECT_EQ(ModemEventsBetweenLines(0, TIOCM_RI), 0u);
+  EXPECT_EQ(ModemEventsBetweenLines(TIOCM_RI, 0), kModemEventRing);
+  EXPECT_EQ(ModemEventsBetweenLines(TIOCM_RI | TIOCM_CD, TIOCM_DSR), kModemEventCarrier | kModemEventRing);
+  EXPECT_EQ(ModemEventsBetweenLines(TIOCM_DSR, TIOCM_CTS), 0u);
 }
 
 }  // namespace

@@ -110,6 +110,28 @@ TEST_F(SerialLink, SilenceAndABadSumOnTheLineCostATryEach) {
   EXPECT_EQ(printer_.Core().ReceivedCount(), 1u);
 }
 
+TEST_F(SerialLink, ReplyCutAtEveryOffsetArrivesWhole) {
+  link_->SetRetryCount(0);
+  link_->SetActive(true);
+  const sim::Block block = AllByteValues();
+  printer_.Core().SetBlock(7, block);
+  std::vector<Behaviour> cuts;
+  for (std::size_t at = 1; at < kMBusFrameSize; ++at) {
+    Behaviour cut;
+    cut.splitAt = at;
+    cut.pieceGapMs = 1;
+    cuts.push_back(cut);
+  }
+  printer_.Core().QueueBehaviours(cuts);
+  for (std::size_t at = 1; at < kMBusFrameSize; ++at) {
+    SCOPED_TRACE(at);
+    link_->DataArea.fill(0);
+    link_->DataArea[0] = 7;
+    ASSERT_TRUE(link_->RequestPacket(0x0E, 0x10));
+    ASSERT_TRUE(std::equal(block.begin(), block.end(), link_->DataArea.begin()));
+  }
+}
+
 TEST_F(SerialLink, CancelEndsTheRunningWait) {
   link_->SetRetryCount(5);
   link_->SetRetryInterval(3000);
