@@ -1,0 +1,162 @@
+// The shipped language files against the program's forms: every caption and hint of every form
+// the program creates has an entry in each file, every message and array entry is there, the
+// Chinese file matches the built-in texts, and the English file leaves no Chinese on the screen.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "app/Defs.h"
+#include "app/LanguageForms.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+#include "widgets/UiGroupBar.h"
+#include "widgets/UiRadioGroups.h"
+
+namespace {
+
+QString DataFolder() {
+  return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../data"));
+}
+
+struct Shipped {
+  const char* file;
+  int codePage;
+};
+const Shipped kShipped[] = {{"Chinese.LNG", 936}, {"BigGb.LNG", 950}, {"English.LNG", 1252}};
+
+bool HasCjk(const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() >= 0x2E80) return true;
+  return false;
+}
+
+class LanguageFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    for (const Shipped& s : kShipped) {
+      const QString name = QString::fromLatin1(s.file);
+      ASSERT_TRUE(QFile::copy(QDir(DataFolder()).filePath(name), dir_.filePath(name))) << s.file;
+    }
+    platform::SetProgramFolderForTest(dir_.path());
+    Defs::RestoreBuiltInTexts();
+    forms_ = std::make_unique<TLanguageForms>();
+  }
+  void TearDown() override {
+    forms_.reset();
+    platform::SetProgramFolderForTest(QString());
+    Defs::RestoreBuiltInTexts();
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<TLanguageForms> forms_;
+};
+
+TEST_F(LanguageFilesTest, EveryCaptionAndHintOfEveryFormHasAnEntry) {
+  const QList<QWidget*> forms = forms_->Forms();
+  ASSERT_TRUE(Defs::FindForm(QStringLiteral("MainForm")));
+  ASSERT_TRUE(Defs::FindForm(QStringLiteral("ProgressForm")));
+  for (const Shipped& s : kShipped) {
+    const platform::IniFile file(dir_.filePath(QString::fromLatin1(s.file)), s.codePage);
+    ASSERT_TRUE(file.Loaded()) << s.file;
+    for (QWidget* form : forms)
+      for (const Defs::FormText& text : Defs::FormTexts(form))
+        EXPECT_FALSE(file.ReadString(form->objectName(), text.key).isEmpty())
+            << s.file << " lacks [" << form->objectName().toStdString() << "] "
+            << text.key.toStdString() << " (" << text.value.toStdString() << ")";
+  }
+}
+
+TEST_F(LanguageFilesTest, EveryMessageArrayEntryAndCodePageIsThere) {
+  const QRegularExpression codePageItem(QStringLiteral("^\\d+->\\S"));
+  for (const Shipped& s : kShipped) {
+    const platform::IniFile file(dir_.filePath(QString::fromLatin1(s.file)), s.codePage);
+    for (const Defs::MessageEntry& entry : Defs::MessageTable())
+      EXPECT_FALSE(file.ReadString(QStringLiteral("String"), QString::fromLatin1(entry.key)).isEmpty())
+          << s.file << " lacks String/" << entry.key;
+    for (const Defs::ArrayEntry& array : Defs::ArrayTable())
+      for (int i = 0; i < array.texts->size(); ++i)
+        EXPECT_FALSE(file.ReadString(QString::fromLatin1(array.section), QString::number(i)).isEmpty())
+            << s.file << " lacks " << array.section << "/" << i;
+    const QStringList codePages = file.Keys(QStringLiteral("codepage"));
+    EXPECT_FALSE(codePages.isEmpty()) << s.file;
+    for (int i = 0; i < codePages.size(); ++i) {
+      EXPECT_EQ(codePages[i], QString::number(i + 1)) << s.file;
+      EXPECT_TRUE(codePageItem.match(file.ReadString("codepage", codePages[i])).hasMatch())
+          << s.file << " codepage/" << codePages[i].toStdString();
+    }
+  }
+}
+
+// The Chinese file is the built-in texts written out; a form or message changed without
+// regenerating it shows here.
+TEST_F(LanguageFilesTest, ChineseFileHoldsTheBuiltInTexts) {
+  const platform::IniFile file(dir_.filePath(QStringLiteral("Chinese.LNG")), 936);
+  for (const Defs::MessageEntry& entry : Defs::MessageTable())
+    EXPECT_EQ(file.ReadString(QStringLiteral("String"), QString::fromLatin1(entry.key)),
+              QString::fromUtf8(entry.builtIn))
+        << entry.key;
+  for (QWidget* form : forms_->Forms())
+    for (const Defs::FormText& text : Defs::FormTexts(form))
+      EXPECT_EQ(file.ReadString(form->objectName(), text.key), text.value)
+          << form->objectName().toStdString() << " " << text.key.toStdString();
+}
+
+// The Traditional file is the Chinese one converted character by character: the same keys, the
+// same length and the same characters outside the Chinese ones, read back in Big5 without loss.
+TEST_F(LanguageFilesTest, TraditionalFileMirrorsTheChineseOne) {
+  const platform::IniFile chinese(dir_.filePath(QStringLiteral("Chinese.LNG")), 936);
+  const platform::IniFile big5(dir_.filePath(QStringLiteral("BigGb.LNG")), 950);
+  EXPECT_EQ(big5.Sections(), chinese.Sections());
+  for (const QString& section : chinese.Sections()) {
+    EXPECT_EQ(big5.Keys(section), chinese.Keys(section)) << section.toStdString();
+    for (const QString& key : chinese.Keys(section)) {
+      const QString simplified = chinese.ReadString(section, key);
+      const QString traditional = big5.ReadString(section, key);
+      ASSERT_EQ(traditional.size(), simplified.size()) << key.toStdString();
+      EXPECT_FALSE(traditional.contains(QChar::ReplacementCharacter)) << key.toStdString();
+      for (qsizetype i = 0; i < simplified.size(); ++i)
+        if (!HasCjk(QString(simplified[i]))) {
+          EXPECT_EQ(traditional[i], simplified[i]) << section.toStdString() << "/" << key.toStdString();
+        }
+    }
+  }
+  EXPECT_EQ(big5.ReadString("String", "ConnectFail"), QStringLiteral("連接...失敗!"));
+  EXPECT_EQ(big5.ReadString("LangType", "1"), QStringLiteral("繁體"));
+}
+
+// With the English file loaded, no caption, hint, message, array entry or rebuilt list of any
+// form shows a Chinese character.
+TEST_F(LanguageFilesTest, EnglishLeavesNoChineseText) {
+  ASSERT_TRUE(Defs::LoadLanguage(Defs::LangEnglish));
+  for (QWidget* form : forms_->Forms())
+    for (const Defs::FormText& text : Defs::FormTexts(form))
+      EXPECT_FALSE(HasCjk(text.value))
+          << form->objectName().toStdString() << " " << text.key.toStdString() << " = "
+          << text.value.toStdString();
+  for (const Defs::MessageEntry& entry : Defs::MessageTable())
+    EXPECT_FALSE(HasCjk(*entry.text)) << entry.key;
+  for (const Defs::ArrayEntry& array : Defs::ArrayTable())
+    for (const QString& text : *array.texts) EXPECT_FALSE(HasCjk(text)) << array.section;
+
+  QWidget* mainForm = Defs::FindForm(QStringLiteral("MainForm"));
+  ASSERT_TRUE(mainForm);
+  auto* nav = mainForm->findChild<TUiGroup*>(QStringLiteral("rgNav"));
+  ASSERT_TRUE(nav);
+  for (int i = 0; i < 10 && i < nav->Items().Count(); ++i) {
+    EXPECT_FALSE(HasCjk(nav->Items().GetItem(i)->Caption())) << "rgNav item " << i;
+  }
+  for (const char* name : {"rgbCommSetUSB", "rgbPrintMode", "UiRadioGroup1"}) {
+    auto* group = mainForm->findChild<TUiRadioGroup*>(QString::fromLatin1(name));
+    if (!group) continue;
+    for (const QString& item : group->Items()) {
+      EXPECT_FALSE(HasCjk(item)) << name;
+    }
+  }
+}
+
+}  // namespace
