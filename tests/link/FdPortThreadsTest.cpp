@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -129,6 +132,40 @@ TEST(FdPortThreads, EmptyQueueIsReportedOnlyOnceTheDriverHasSentEverything) {
   Pump::WaitUntil([&] { return rec.Count(FdPortThreads::kMsgSendEmpty) == 2; }, 2000);
   EXPECT_EQ(pty.Read(3), std::vector<std::uint8_t>({0x10, 0x04, 0x01}));
   EXPECT_GE(looksWhenReported - looksBefore, 6) << "reported before the driver was empty";
+}
+
+TEST(FdPortThreads, BytesWaitingAtOnceArePostedInChunksOf2048InOrder) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.Ok());
+  DeviceEnd device(pty);
+  // Less than the terminal's 4095-byte input buffer, so it is all readable at once.
+  std::vector<std::uint8_t> burst(4000);
+  for (std::size_t i = 0; i < burst.size(); ++i) burst[i] = static_cast<std::uint8_t>(i * 13);
+  ASSERT_TRUE(pty.Write(burst));
+  // Let the whole burst land before the reader starts.
+  int waiting = 0;
+  for (int i = 0; i < 200 && waiting < 4000; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(::ioctl(device.fd(), FIONREAD, &waiting), 0);
+  }
+  ASSERT_EQ(waiting, 4000);
+
+  std::vector<std::size_t> chunks;
+  std::vector<std::uint8_t> bytes;
+  platform::MessageWindow window([&](platform::PostedMessage& m) {
+    if (m.number != FdPortThreads::kMsgReceiveData) return;
+    ASSERT_FALSE(m.data.empty());
+    EXPECT_EQ(m.data.back(), 0) << "zero-terminated";
+    chunks.push_back(m.data.size() - 1);
+    bytes.insert(bytes.end(), m.data.begin(), m.data.end() - 1);
+  });
+  FdPortThreads threads;
+  FdPortThreads::Device d;
+  d.fd = device.fd();
+  ASSERT_EQ(threads.Start(d, window.Target()), FdPortThreads::StartResult::Ok);
+  Pump::WaitUntil([&] { return bytes.size() >= burst.size(); }, 3000);
+  EXPECT_EQ(chunks, (std::vector<std::size_t>{2048, 1952}));
+  EXPECT_EQ(bytes, burst);
 }
 
 TEST(FdPortThreads, StopDropsQueuedBlocksAndANewStartIsANewSession) {
