@@ -1,5 +1,7 @@
 #include "platform/SerialPorts.h"
 
+#include "platform/UsbPrinter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,7 +85,8 @@ std::vector<SerialPortInfo> ListSerialPorts(const QString& sysRoot, const QStrin
   return ports;
 }
 
-QString SerialDevicePath(const QString& name, const QString& devRoot) {
+QString SerialDevicePath(const QString& name, const QString& devRootArg) {
+  const QString devRoot = devRootArg.isEmpty() ? DevRoot() : devRootArg;
   const QString trimmed = name.trimmed();
   if (trimmed.isEmpty()) return {};
   if (trimmed.startsWith(QLatin1Char('/'))) return trimmed;

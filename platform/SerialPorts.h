@@ -21,9 +21,11 @@ std::vector<SerialPortInfo> ListSerialPorts(const QString& sysRoot = QStringLite
                                             const QString& devRoot = QStringLiteral("/dev"));
 
 // The device path of a port name: absolute paths stay as they are, a bare name is looked up under
-// /dev ("ttyUSB0" -> "/dev/ttyUSB0"), and the Windows names "COM1", "COM2", ... name the built-in
-// ports /dev/ttyS0, /dev/ttyS1, ... Relative paths with folders are not port names: empty result.
-QString SerialDevicePath(const QString& name, const QString& devRoot = QStringLiteral("/dev"));
+// the device root ("ttyUSB0" -> "/dev/ttyUSB0"), and the Windows names "COM1", "COM2", ... name
+// the built-in ports ttyS0, ttyS1, ... there. Relative paths with folders are not port names:
+// empty result. An empty devRoot is the program's device root (platform::DevRoot(): /dev, or
+// TESSARO_DEV_ROOT, which tests point at a folder without devices).
+QString SerialDevicePath(const QString& name, const QString& devRoot = QString());
 
 // Orders port names as the list does.
 bool SerialPortNameLess(const QString& a, const QString& b);

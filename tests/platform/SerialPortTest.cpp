@@ -1,6 +1,7 @@
 // The termios form of line settings, and the port list read from a fake sysfs tree.
 #include "platform/SerialPort.h"
 #include "platform/SerialPorts.h"
+#include "platform/UsbPrinter.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,8 +185,13 @@ TEST(SerialPortList, PortNamesBecomeDevicePaths) {
       {"sub/ttyS0", ""},                {"..", ""},                  {".", ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(platform::SerialDevicePath(QString::fromUtf8(c.name)), QString::fromUtf8(c.path))
+    EXPECT_EQ(platform::SerialDevicePath(QString::fromUtf8(c.name), QStringLiteral("/dev")),
+              QString::fromUtf8(c.path))
         << c.name;
+  // Without a root the program's device root is used; tests point it away from real devices.
+  EXPECT_EQ(platform::SerialDevicePath(QStringLiteral("COM1")),
+            platform::DevRoot() + QStringLiteral("/ttyS0"));
+  EXPECT_NE(platform::DevRoot(), QStringLiteral("/dev"));
 }
 
 }  // namespace
