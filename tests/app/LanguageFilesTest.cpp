@@ -3,14 +3,19 @@
 // Chinese file matches the built-in texts, and the English file leaves no Chinese on the screen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "app/Defs.h"
 #include "app/LanguageForms.h"
+#include "app/Progress.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "widgets/UiGroupBar.h"
@@ -155,6 +160,47 @@ TEST_F(LanguageFilesTest, EnglishLeavesNoChineseText) {
     if (!group) continue;
     for (const QString& item : group->Items()) {
       EXPECT_FALSE(HasCjk(item)) << name;
+    }
+  }
+}
+
+// In every language the progress dialog's texts fit their controls. With TESSARO_SCREENSHOTS set
+// to a folder, the dialog is saved there as a picture per language.
+TEST_F(LanguageFilesTest, ProgressDialogTextsFitInEveryLanguage) {
+  TProgressForm* form = ProgressForm;
+  ASSERT_TRUE(form);
+  struct Case {
+    int language;
+    const char* picture;
+  };
+  for (const Case& c : {Case{Defs::LangChinese, "progress-chinese.png"},
+                        Case{Defs::LangTraditional, "progress-traditional.png"},
+                        Case{Defs::LangEnglish, "progress-english.png"}}) {
+    ASSERT_TRUE(Defs::LoadLanguage(c.language));
+    for (const bool error : {false, true}) {
+      form->show();
+      form->ShowStatus(0, Defs::DownloadParam);
+      form->SetMargin(128);
+      form->SetProgress(37);
+      if (error) form->ShowStatus(1, Defs::SetMachineStr2);
+      QApplication::processEvents();
+      for (QLabel* label : form->findChildren<QLabel*>()) {
+        EXPECT_GE(label->width(), label->minimumSizeHint().width())
+            << c.picture << " " << label->objectName().toStdString();
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()) > 0
+                                       ? label->heightForWidth(label->width())
+                                       : label->minimumSizeHint().height())
+            << c.picture << " " << label->objectName().toStdString();
+      }
+      for (QPushButton* button : form->findChildren<QPushButton*>())
+        EXPECT_GE(button->width(), button->sizeHint().width()) << c.picture;
+      const QByteArray folder = qgetenv("TESSARO_SCREENSHOTS");
+      if (!folder.isEmpty()) {
+        QString name = QString::fromLatin1(c.picture);
+        if (error) name.replace(QStringLiteral(".png"), QStringLiteral("-error.png"));
+        form->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+      }
+      form->close();
     }
   }
 }
