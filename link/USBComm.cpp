@@ -20,7 +20,10 @@ TUSBComm::~TUSBComm() { Close(); }
 
 void TUSBComm::Open() {
   if (IsOpen()) return;
-  const std::vector<platform::UsbPrinterInfo> printers = platform::ListUsbPrinters(sysfsRoot_, devRoot_);
+  QString listError;
+  const std::vector<platform::UsbPrinterInfo> printers =
+      platform::ListUsbPrinters(sysfsRoot_, devRoot_, &listError);
+  if (!listError.isEmpty()) throw ECommsError(kErrDeviceSet, listError);
   QStringList skipped;
   if (!platform::OpenFirstUsbPrinter(port_, printers, &skipped)) {
     const QString detail = printers.empty()

@@ -28,7 +28,8 @@ class TUSBComm : public QObject {
 
   // Opens the first listed printer that can be had for exclusive use (one that another program
   // holds is skipped); nothing when already open. Throws ECommsError and stays closed on failure:
-  // "Error open USB device" when no printer opens (Detail() tells what was tried).
+  // "Error open USB device" when no printer opens (Detail() tells what was tried), "Failed to
+  // open handle to HID device set." when the list of printers cannot be read.
   void Open();
   // Stops both threads and closes the device; nothing when closed.
   void Close();

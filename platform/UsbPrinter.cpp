@@ -1,5 +1,6 @@
 #include "platform/UsbPrinter.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -47,10 +48,21 @@ QString DevNameOf(const QString& entryDir) {
 QString UsbSysfsRoot() { return EnvOr("TESSARO_USB_SYSFS", QStringLiteral("/sys/class/usbmisc")); }
 QString DevRoot() { return EnvOr("TESSARO_DEV_ROOT", QStringLiteral("/dev")); }
 
-std::vector<UsbPrinterInfo> ListUsbPrinters(const QString& sysRoot, const QString& devRoot) {
+std::vector<UsbPrinterInfo> ListUsbPrinters(const QString& sysRoot, const QString& devRoot,
+                                            QString* error) {
   static const QRegularExpression kName(QStringLiteral("^lp([0-9]{1,6})$"));
   std::vector<UsbPrinterInfo> printers;
-  const QStringList entries = QDir(sysRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+  if (error) error->clear();
+  QStringList entries;
+  DIR* dir = ::opendir(QFile::encodeName(sysRoot).constData());
+  if (!dir) {
+    const int err = errno;
+    // No such folder: the kernel has no such device at the moment.
+    if (err != ENOENT && error) *error = sysRoot + QStringLiteral(": ") + ErrnoText(err);
+    return printers;
+  }
+  while (const dirent* entry = ::readdir(dir)) entries << QFile::decodeName(entry->d_name);
+  ::closedir(dir);
   for (const QString& name : entries) {
     const QRegularExpressionMatch m = kName.match(name);
     if (!m.hasMatch()) continue;  // other usbmisc devices (hiddev, ...)

@@ -17,9 +17,11 @@ struct UsbPrinterInfo {
 
 // The printers whose sysfs entry and device node both exist, lowest number first. The node is
 // the one the entry's uevent names (DEVNAME), else devRoot/usb/<name>. sysRoot and devRoot let
-// tests point at a fake tree.
+// tests point at a fake tree. A missing sysfs folder means no printers; a folder that exists
+// but cannot be read gives no printers and sets *error (when given) to the reason.
 std::vector<UsbPrinterInfo> ListUsbPrinters(const QString& sysRoot = QStringLiteral("/sys/class/usbmisc"),
-                                            const QString& devRoot = QStringLiteral("/dev"));
+                                            const QString& devRoot = QStringLiteral("/dev"),
+                                            QString* error = nullptr);
 
 // The roots the program uses: TESSARO_USB_SYSFS and TESSARO_DEV_ROOT in the environment, else
 // the system's ("/sys/class/usbmisc" and "/dev").

@@ -119,6 +119,13 @@ TEST_F(UsbCommTest, NoPrinterToOpenRaisesAndStaysClosed) {
   EXPECT_FALSE(comm.IsOpen());
   EXPECT_FALSE(detail.isEmpty());
 
+  // A printer list that cannot be read.
+  tree_.AddPlainNode("usb/x");
+  comm.SetSysfsRoot(tree_.NodePath("usb/x"));
+  EXPECT_EQ(OpenError(comm, &detail), "Failed to open handle to HID device set.");
+  EXPECT_FALSE(comm.IsOpen());
+  PointAtTree(comm);
+
   // Present, but every one held by someone else (another program, another component of ours).
   PtyPair& lp0 = AddPrinter(0);
   AddPrinter(1);

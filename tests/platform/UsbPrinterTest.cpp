@@ -47,7 +47,12 @@ TEST(UsbPrinters, ListedInNumericOrderOnlyWhenEntryAndNodeExist) {
   EXPECT_EQ(printers[3].path, tree.NodePath("usb/lp8"));
   EXPECT_EQ(printers[4].number, 9);
 
-  EXPECT_TRUE(ListUsbPrinters(tree.SysRoot() + "/missing", tree.DevRoot()).empty());
+  // No folder: no printers, and nothing wrong. A folder that cannot be read says why.
+  QString error = "stale";
+  EXPECT_TRUE(ListUsbPrinters(tree.SysRoot() + "/missing", tree.DevRoot(), &error).empty());
+  EXPECT_EQ(error, QString());
+  EXPECT_TRUE(ListUsbPrinters(tree.SysRoot() + "/lp1/uevent", tree.DevRoot(), &error).empty());
+  EXPECT_TRUE(error.contains("Not a directory")) << error.toStdString();
 }
 
 TEST(UsbPrinters, TheFirstThatOpensIsTakenAndOneInUseIsSkipped) {
