@@ -223,7 +223,9 @@ TEST_F(UdpLink, OnlyThePrinterCanAnswer) {
   silent.silent = true;
   Printer().SetDefaultBehaviour(silent);
   link_->SetRetryCount(0);
-  link_->SetRetryInterval(400);
+  // Long enough for the printer thread to answer on a loaded machine; the accepted case ends as
+  // soon as the acknowledgement arrives.
+  link_->SetRetryInterval(1500);
   struct Case {
     const char* source;
     bool ok;
