@@ -11,13 +11,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include "app/Defs.h"
 #include "app/LanguageForms.h"
 #include "app/Progress.h"
 #include "platform/IniFile.h"
-#include "platform/ProgramFolder.h"
+#include "tests/support/TempProgramFolder.h"
 #include "widgets/UiGroupBar.h"
 #include "widgets/UiRadioGroups.h"
 
@@ -42,22 +41,20 @@ bool HasCjk(const QString& text) {
 class LanguageFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
+    ASSERT_TRUE(folder_.Ok());
     for (const Shipped& s : kShipped) {
       const QString name = QString::fromLatin1(s.file);
-      ASSERT_TRUE(QFile::copy(QDir(DataFolder()).filePath(name), dir_.filePath(name))) << s.file;
+      ASSERT_TRUE(QFile::copy(QDir(DataFolder()).filePath(name), folder_.FilePath(name))) << s.file;
     }
-    platform::SetProgramFolderForTest(dir_.path());
     Defs::RestoreBuiltInTexts();
     forms_ = std::make_unique<TLanguageForms>();
   }
   void TearDown() override {
     forms_.reset();
-    platform::SetProgramFolderForTest(QString());
     Defs::RestoreBuiltInTexts();
   }
 
-  QTemporaryDir dir_;
+  TempProgramFolder folder_;
   std::unique_ptr<TLanguageForms> forms_;
 };
 
@@ -66,7 +63,7 @@ TEST_F(LanguageFilesTest, EveryCaptionAndHintOfEveryFormHasAnEntry) {
   ASSERT_TRUE(Defs::FindForm(QStringLiteral("MainForm")));
   ASSERT_TRUE(Defs::FindForm(QStringLiteral("ProgressForm")));
   for (const Shipped& s : kShipped) {
-    const platform::IniFile file(dir_.filePath(QString::fromLatin1(s.file)), s.codePage);
+    const platform::IniFile file(folder_.FilePath(QString::fromLatin1(s.file)), s.codePage);
     ASSERT_TRUE(file.Loaded()) << s.file;
     for (QWidget* form : forms)
       for (const Defs::FormText& text : Defs::FormTexts(form))
@@ -79,7 +76,7 @@ TEST_F(LanguageFilesTest, EveryCaptionAndHintOfEveryFormHasAnEntry) {
 TEST_F(LanguageFilesTest, EveryMessageArrayEntryAndCodePageIsThere) {
   const QRegularExpression codePageItem(QStringLiteral("^\\d+->\\S"));
   for (const Shipped& s : kShipped) {
-    const platform::IniFile file(dir_.filePath(QString::fromLatin1(s.file)), s.codePage);
+    const platform::IniFile file(folder_.FilePath(QString::fromLatin1(s.file)), s.codePage);
     for (const Defs::MessageEntry& entry : Defs::MessageTable())
       EXPECT_FALSE(file.ReadString(QStringLiteral("String"), QString::fromLatin1(entry.key)).isEmpty())
           << s.file << " lacks String/" << entry.key;
@@ -100,7 +97,7 @@ TEST_F(LanguageFilesTest, EveryMessageArrayEntryAndCodePageIsThere) {
 // The Chinese file is the built-in texts written out; a form or message changed without
 // regenerating it shows here.
 TEST_F(LanguageFilesTest, ChineseFileHoldsTheBuiltInTexts) {
-  const platform::IniFile file(dir_.filePath(QStringLiteral("Chinese.LNG")), 936);
+  const platform::IniFile file(folder_.FilePath(QStringLiteral("Chinese.LNG")), 936);
   for (const Defs::MessageEntry& entry : Defs::MessageTable())
     EXPECT_EQ(file.ReadString(QStringLiteral("String"), QString::fromLatin1(entry.key)),
               QString::fromUtf8(entry.builtIn))
@@ -114,8 +111,8 @@ TEST_F(LanguageFilesTest, ChineseFileHoldsTheBuiltInTexts) {
 // The Traditional file is the Chinese one converted character by character: the same keys, the
 // same length and the same characters outside the Chinese ones, read back in Big5 without loss.
 TEST_F(LanguageFilesTest, TraditionalFileMirrorsTheChineseOne) {
-  const platform::IniFile chinese(dir_.filePath(QStringLiteral("Chinese.LNG")), 936);
-  const platform::IniFile big5(dir_.filePath(QStringLiteral("BigGb.LNG")), 950);
+  const platform::IniFile chinese(folder_.FilePath(QStringLiteral("Chinese.LNG")), 936);
+  const platform::IniFile big5(folder_.FilePath(QStringLiteral("BigGb.LNG")), 950);
   EXPECT_EQ(big5.Sections(), chinese.Sections());
   for (const QString& section : chinese.Sections()) {
     EXPECT_EQ(big5.Keys(section), chinese.Keys(section)) << section.toStdString();

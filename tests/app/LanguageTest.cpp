@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "app/Defs.h"
@@ -19,7 +18,8 @@
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
-#include "tests/app/RecordingPrompter.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempProgramFolder.h"
 #include "widgets/UiGroupBar.h"
 #include "widgets/UiRadioGroups.h"
 
@@ -131,28 +131,17 @@ struct FakeMainForm {
 
 class LanguageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    platform::SetProgramFolderForTest(dir_.path());
-    previous_ = platform::InstallPrompter(std::unique_ptr<platform::Prompter>(prompter_));
-  }
+  void SetUp() override { ASSERT_TRUE(folder_.Ok()); }
   void TearDown() override {
-    platform::InstallPrompter(std::move(previous_));
-    platform::SetProgramFolderForTest(QString());
     platform::SetAnsiCodePage(0);
     Defs::RestoreBuiltInTexts();
     Defs::ExportLanguage = false;
   }
 
-  QString PathOf(const QString& name) const { return dir_.filePath(name); }
-  QByteArray Bytes(const QString& name) const {
-    QFile file(PathOf(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
+  QString PathOf(const QString& name) const { return folder_.FilePath(name); }
+  QByteArray Bytes(const QString& name) const { return folder_.ReadFile(name); }
   void WriteBytes(const QString& name, const QByteArray& bytes) const {
-    QFile file(PathOf(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    ASSERT_TRUE(folder_.WriteFile(name, bytes));
   }
   bool Export(int number) {
     Defs::ExportLanguage = true;
@@ -160,10 +149,12 @@ class LanguageTest : public ::testing::Test {
     Defs::ExportLanguage = false;
     return ok;
   }
+  std::vector<ScriptedPrompter::Request> Messages() {
+    return prompter_->RequestsOf(ScriptedPrompter::Kind::Message);
+  }
 
-  QTemporaryDir dir_;
-  RecordingPrompter* prompter_ = new RecordingPrompter;
-  std::unique_ptr<platform::Prompter> previous_;
+  TempProgramFolder folder_;
+  ScopedScriptedPrompter prompter_;
 };
 
 // The messages and arrays, every one with a text of its own, go out and come back unchanged; a
@@ -434,8 +425,8 @@ TEST_F(LanguageTest, GenerateLanguageFileReportsTheOutcome) {
   FakeMainForm main;
   Defs::GenerateLanguageFile();
   EXPECT_FALSE(Defs::ExportLanguage);
-  ASSERT_EQ(prompter_->messages.size(), 1u);
-  EXPECT_EQ(prompter_->messages[0].text, QStringLiteral("Create Language File OK."));
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].text, QStringLiteral("Create Language File OK."));
   EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("Chinese.LNG"))));
 
   // A program folder that cannot hold files: the failure is told, not an OK.
@@ -443,10 +434,10 @@ TEST_F(LanguageTest, GenerateLanguageFileReportsTheOutcome) {
   platform::SetProgramFolderForTest(PathOf(QStringLiteral("plain-file")));
   Defs::GenerateLanguageFile();
   EXPECT_FALSE(Defs::ExportLanguage);
-  ASSERT_EQ(prompter_->messages.size(), 2u);
-  EXPECT_NE(prompter_->messages[1].text, QStringLiteral("Create Language File OK."));
-  EXPECT_TRUE(prompter_->messages[1].text.contains(QStringLiteral("Chinese.LNG")));
-  EXPECT_EQ(prompter_->messages[1].icon, platform::MsgIcon::Error);
+  ASSERT_EQ(Messages().size(), 2u);
+  EXPECT_NE(Messages()[1].text, QStringLiteral("Create Language File OK."));
+  EXPECT_TRUE(Messages()[1].text.contains(QStringLiteral("Chinese.LNG")));
+  EXPECT_EQ(Messages()[1].icon, platform::MsgIcon::Error);
 }
 
 }  // namespace

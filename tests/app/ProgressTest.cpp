@@ -13,14 +13,13 @@
 #include "app/Progress.h"
 #include "platform/Prompts.h"
 #include "platform/Pump.h"
-#include "tests/app/RecordingPrompter.h"
+#include "tests/support/ScriptedPrompter.h"
 
 namespace {
 
 class ProgressTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = platform::InstallPrompter(std::unique_ptr<platform::Prompter>(prompter_));
     main_.setObjectName(QStringLiteral("MainForm"));
     main_.resize(400, 300);
     main_.show();
@@ -29,7 +28,6 @@ class ProgressTest : public ::testing::Test {
   }
   void TearDown() override {
     form_.reset();
-    platform::InstallPrompter(std::move(previous_));
     ProgressState = ProgressRunning;
   }
 
@@ -52,8 +50,9 @@ class ProgressTest : public ::testing::Test {
     return form_->StatusLabel()->palette().color(QPalette::Window) == QColor(Qt::red);
   }
 
-  RecordingPrompter* prompter_ = new RecordingPrompter;
-  std::unique_ptr<platform::Prompter> previous_;
+  int Beeps() { return prompter_->Count(ScriptedPrompter::Kind::Beep); }
+
+  ScopedScriptedPrompter prompter_;
   QWidget main_;
   std::unique_ptr<TProgressForm> form_;
   int cancels_ = 0;
@@ -109,7 +108,7 @@ TEST_F(ProgressTest, NormalStatusShowsTextAndCancel) {
   EXPECT_FALSE(form_->OKBtn()->isVisible());
   EXPECT_FALSE(StatusIsRed());
   EXPECT_EQ(ProgressState, ProgressRunning);
-  EXPECT_EQ(prompter_->beeps, 0);
+  EXPECT_EQ(Beeps(), 0);
 }
 
 // An error beeps, turns the status red and puts OK where Cancel was; a second error replaces the
@@ -119,7 +118,7 @@ TEST_F(ProgressTest, ErrorStatusWaitsForOk) {
   const QPoint cancelAt = form_->CancelBtn()->pos();
   ASSERT_NE(form_->OKBtn()->pos(), cancelAt);
   form_->ShowStatus(1, QStringLiteral("连接...失败!"));
-  EXPECT_EQ(prompter_->beeps, 1);
+  EXPECT_EQ(Beeps(), 1);
   EXPECT_TRUE(StatusIsRed());
   EXPECT_EQ(form_->StatusLabel()->text(), QStringLiteral("连接...失败!"));
   EXPECT_EQ(form_->windowTitle(), QStringLiteral("连接...失败!"));
@@ -131,7 +130,7 @@ TEST_F(ProgressTest, ErrorStatusWaitsForOk) {
   form_->ShowStatus(1, QStringLiteral("断开...失败!"));
   EXPECT_EQ(form_->StatusLabel()->text(), QStringLiteral("断开...失败!"));
   EXPECT_EQ(ProgressState, ProgressErrorShown);
-  EXPECT_EQ(prompter_->beeps, 2);
+  EXPECT_EQ(Beeps(), 2);
 
   // Esc does not dismiss an error; only OK does.
   QTest::keyClick(form_.get(), Qt::Key_Escape);
@@ -167,7 +166,7 @@ TEST_F(ProgressTest, OkAfterErrorClosesAndEnablesTheMainWindow) {
 TEST_F(ProgressTest, CancelEndsTheTransferAndLaterErrorsAreIgnored) {
   for (const bool byKey : {false, true}) {
     cancels_ = 0;
-    prompter_->beeps = 0;
+    prompter_->Clear();
     Start(QStringLiteral("下载数据..."));
     if (byKey)
       QTest::keyClick(form_.get(), Qt::Key_Escape);
@@ -179,7 +178,7 @@ TEST_F(ProgressTest, CancelEndsTheTransferAndLaterErrorsAreIgnored) {
     EXPECT_EQ(ProgressState, ProgressClosed);
 
     form_->ShowStatus(1, QStringLiteral("下载数据...失败!"));
-    EXPECT_EQ(prompter_->beeps, 0);
+    EXPECT_EQ(Beeps(), 0);
     EXPECT_FALSE(StatusIsRed());
     EXPECT_EQ(form_->StatusLabel()->text(), QStringLiteral("下载数据..."));
     EXPECT_EQ(ProgressState, ProgressClosed);
@@ -207,7 +206,7 @@ TEST_F(ProgressTest, CancelDuringAWaitEndsTheWait) {
   form_->ShowStatus(1, QStringLiteral("下载参数...失败!"));
   WaitForCloseOrGiveUp();
   EXPECT_EQ(ProgressState, ProgressClosed);
-  EXPECT_EQ(prompter_->beeps, 0);
+  EXPECT_EQ(Beeps(), 0);
   EXPECT_TRUE(main_.isEnabled());
 }
 
