@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QHBoxLayout>
+#include <QTest>
 
 #include "widgets/UiSplit.h"
 #include "widgets/UiStatus.h"
@@ -40,6 +41,49 @@ TEST(SizePanel, HotSpotCollapsesToTheBarAndRestores) {
   EXPECT_EQ(panel->width(), 190);
   EXPECT_FALSE(panel->HotSpotClosed());
   EXPECT_EQ(clicks, 2);
+}
+
+TEST(SizePanel, DraggingTheBarResizesWithinTheParent) {
+  QWidget window;
+  auto* layout = new QHBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* panel = new TUiSizePanel(&window);
+  panel->SetAlign(TUiSizePanel::alLeft);
+  panel->SetHotSpotVisible(true);
+  panel->SetMarginMax(100);
+  panel->setFixedWidth(190);
+  layout->addWidget(panel);
+  layout->addWidget(new QWidget(&window), 1);
+  window.resize(600, 400);
+  window.show();
+  const int y = 20;  // in the bar, away from the hot spot
+  QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(186, y));
+  QTest::mouseMove(panel, QPoint(236, y));
+  EXPECT_EQ(panel->width(), 240);
+  QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(236, y));
+  EXPECT_FALSE(panel->HotSpotClosed());
+  // Not beyond the parent less MarginMax, not below the bar.
+  QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(236, y));
+  QTest::mouseMove(panel, QPoint(1000, y));
+  EXPECT_EQ(panel->width(), 500);
+  QTest::mouseMove(panel, QPoint(-400, y));
+  EXPECT_EQ(panel->width(), 8);
+  QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(5, y));
+  // A press in the hot spot that moves is a drag: nothing toggles.
+  panel->setFixedWidth(190);
+  const QPoint hot = TUiSizePanel::HotSpotRect(TUiSizePanel::alLeft,
+                                               TUiSizePanel::SizeBarRect(TUiSizePanel::alLeft, 190, panel->height(), 7),
+                                               40).center();
+  QTest::mousePress(panel, Qt::LeftButton, {}, hot);
+  QTest::mouseMove(panel, hot + QPoint(10, 0));
+  QTest::mouseRelease(panel, Qt::LeftButton, {}, hot + QPoint(10, 0));
+  EXPECT_FALSE(panel->HotSpotClosed());
+  EXPECT_EQ(panel->width(), 200);
+  // A click in it collapses the panel.
+  const QPoint hot2 = hot + QPoint(10, 0);
+  QTest::mouseClick(panel, Qt::LeftButton, {}, hot2);
+  EXPECT_TRUE(panel->HotSpotClosed());
+  EXPECT_EQ(panel->width(), 8);
 }
 
 TEST(StatusPane, AutoWidthFollowsTheCaption) {
