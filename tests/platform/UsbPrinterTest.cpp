@@ -1,5 +1,6 @@
 #include "platform/UsbPrinter.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -119,16 +120,20 @@ TEST(UsbPrinters, OutputIsDoneOnlyOnceTheDeviceHasTakenItAll) {
   UsbPrinterPort port;
   ASSERT_TRUE(port.Open(tree.NodePath("usb/lp0")));
   EXPECT_TRUE(port.OutputDone());
-  // Nobody reads the other end: fill the device until it takes no more.
+  // Nobody reads the other end: fill the device until it takes no more. The pty moves bytes on
+  // to the other end in the background, so a write refused now may fit a moment later: keep
+  // writing until the device itself says it is full.
   std::vector<std::uint8_t> block(4096, 0x5A);
   std::size_t written = 0;
-  for (int i = 0; i < 10000; ++i) {
+  bool full = false;
+  for (int i = 0; i < 10000 && !full; ++i) {
     const ssize_t n = ::write(port.Fd(), block.data(), block.size());
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
+    if (n > 0) written += static_cast<std::size_t>(n);
+    else ASSERT_EQ(errno, EAGAIN);
+    full = !port.OutputDone();
   }
   ASSERT_GT(written, 0u);
-  EXPECT_FALSE(port.OutputDone());
+  EXPECT_TRUE(full);
   EXPECT_EQ(pty.Read(written).size(), written);
   EXPECT_TRUE(port.OutputDone());
 }
