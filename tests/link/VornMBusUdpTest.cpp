@@ -1,5 +1,6 @@
 // The framed link over UDP ("TCP/IP") against the simulated printer on 127.0.0.1.
 #include "tests/link/LinkTestSupport.h"
+#include "platform/Pump.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -233,14 +234,17 @@ TEST_F(UdpLink, OnlyThePrinterCanAnswer) {
   for (const Case& c : {Case{"127.0.0.2", false}, Case{"127.0.0.1", true}}) {
     SCOPED_TRACE(c.source);
     const std::uint16_t port = LinkPort();
-    std::atomic<bool> sent{false};
-    Printer().SetOnPacket([&, port](const sim::Packet&) {
-      sent = sim::SendDatagramFrom(c.source, port, {kReplyAck});
+    // -1 until the printer's thread has sent the answer; the link may take it before then.
+    std::atomic<int> sent{-1};
+    Printer().SetOnPacket([&sent, source = c.source, port](const sim::Packet&) {
+      sent = sim::SendDatagramFrom(source, port, {kReplyAck}) ? 1 : 0;
+      platform::Pump::Wake();
     });
     EXPECT_EQ(link_->SendPacket(0x21, 121), c.ok);
-    EXPECT_TRUE(sent.load());
+    platform::Pump::WaitUntil([&] { return sent.load() >= 0; }, 10000);
+    Printer().SetOnPacket(nullptr);
+    EXPECT_EQ(sent.load(), 1);
   }
-  Printer().SetOnPacket(nullptr);
 }
 
 TEST_F(UdpLink, HandshakeIsWrittenInPlaceAndAddressesTheDevice) {
