@@ -335,6 +335,14 @@ void TVornMBusComm::SetActive(bool open) {
 
 void TVornMBusComm::SendRaw(const std::uint8_t* bytes, std::uint16_t length) {
   lastSendLength_ = length;
+  // A send can wait in the event loop (the serial line draining the previous block, a host
+  // look-up); a Cancel pressed meanwhile belongs to the wait that follows.
+  cancelWhileSending_ = false;
+  struct Sending {
+    bool& flag;
+    explicit Sending(bool& f) : flag(f) { flag = true; }
+    ~Sending() { flag = false; }
+  } sending{sending_};
   try {
     switch (mode_) {
       case tmRS232:
@@ -506,10 +514,12 @@ int TVornMBusComm::SendDoneBoundMs() const {
 }
 
 int TVornMBusComm::WaitReply(int timeoutMs) {
-  CancelFlag = 0;
+  CancelFlag = cancelWhileSending_ ? 1 : 0;
+  cancelWhileSending_ = false;
   ReplyByte = 0;
   ReplyState = -1;
   RecvPos = 0;
+  if (CancelFlag) return -3;
 
   if (mode_ == tmRS232 || mode_ == tmUSB) {
     // Until the transport has sent the bytes out; a transport that never reports it ends this
@@ -567,6 +577,7 @@ int TVornMBusComm::WaitReply(int timeoutMs) {
 
 void TVornMBusComm::CancelTransfer() {
   CancelFlag = 1;
+  if (sending_) cancelWhileSending_ = true;
   if (serial_) serial_->CancelSend();  // also ends a send that waits for the line to drain
 }
 

@@ -167,7 +167,8 @@ class TVornMBusComm : public QObject {
   void SendRaw(const std::uint8_t* bytes, std::uint16_t length);
   // -3 cancelled, -2 timed out, -1 refusal, 1 acknowledgement, 2 reply frame or packet.
   int WaitReply(int timeoutMs);
-  // Ends the running wait with -3.
+  // Ends the running wait with -3; a cancel during a send that waits (the serial line draining
+  // the previous block) ends the wait that follows it.
   void CancelTransfer();
 
   // Receive handlers of the channels.
@@ -264,4 +265,6 @@ class TVornMBusComm : public QObject {
   int secretOffset_ = 0;
   int secretLength_ = 0;
   std::size_t lastSendLength_ = 0;
+  bool sending_ = false;             // inside SendRaw
+  bool cancelWhileSending_ = false;  // CancelTransfer came during SendRaw: the next wait ends
 };

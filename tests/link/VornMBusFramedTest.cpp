@@ -320,6 +320,41 @@ TEST_F(FramedLink, DeadTransportEndsEachTryAsATimeOut) {
   EXPECT_EQ(link_->TimedOutMarker, 1);  // untouched by the cancelled call
 }
 
+// A Cancel pressed while the line still drains the previous block ends the transfer; it is not
+// swallowed by the wait that follows, which would go on trying.
+TEST_F(FramedLink, CancelWhileASendWaitsForTheLineEndsTheTransfer) {
+  struct Case {
+    const char* name;
+    std::function<bool(TVornMBusComm&)> command;
+  };
+  const std::vector<Case> cases = {
+      {"send packet", [](TVornMBusComm& l) { return l.SendPacket(0x21, 121); }},
+      {"request packet", [](TVornMBusComm& l) { return l.RequestPacket(0x0E, 0x10); }},
+      {"handshake", [](TVornMBusComm& l) { return l.Handshake(1234, 0); }},
+  };
+  serial_->holdSendMs = 1500;
+  link_->SetRetryCount(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    link_->CommLog().Clear();
+    const std::size_t before = serial_->SentBlocks().size();
+    QObject context;
+    QTimer::singleShot(100, &context, [this] { link_->CancelTransfer(); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(c.command(*link_));
+    EXPECT_LT(clock.elapsed(), 1400) << "the transfer went on after the cancel";
+    EXPECT_EQ(serial_->SentBlocks().size(), before) << "the cancelled block went out";
+    EXPECT_TRUE(linktest::RetryNumbers(link_->CommLog().Lines()).empty());
+    EXPECT_EQ(link_->CancelFlag, 1);
+  }
+
+  // A cancel that came during an earlier send does not end a later wait.
+  serial_->holdSendMs = 0;
+  link_->SetRetryCount(0);
+  EXPECT_TRUE(link_->SendPacket(0x21, 121));
+}
+
 TEST_F(FramedLink, SecretRangeMasksFrameBytesAndChecksum) {
   link_->SetRetryCount(0);
   link_->DataArea.fill(0);

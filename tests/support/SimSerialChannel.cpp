@@ -1,5 +1,7 @@
 #include "tests/support/SimSerialChannel.h"
 
+#include "platform/Pump.h"
+
 #include <QTimer>
 #include <stdexcept>
 
@@ -38,6 +40,11 @@ void SimSerialChannel::Arrive(std::vector<std::uint8_t> bytes, int delayMs) {
 
 void SimSerialChannel::SendData(const std::uint8_t* data, std::size_t length) {
   if (!open_) return;  // a closed port drops what it is given
+  if (holdSendMs > 0) {
+    sendCancelled_ = false;
+    platform::Pump::WaitUntil([this] { return sendCancelled_; }, holdSendMs);
+    if (sendCancelled_) return;
+  }
   sent_.push_back({std::vector<std::uint8_t>(data, data + length), clock_.elapsed()});
   if (reportSendDone) {
     QTimer::singleShot(0, context_.get(), [this] {

@@ -21,6 +21,9 @@ class SimSerialChannel : public TSerialChannel {
   // Behaviour switches.
   bool reportSendDone = true;  // false: the output queue never reports that it ran empty
   bool failOpen = false;       // Open(true) throws
+  // > 0: each block first waits this long in the event loop, as for a previous block to drain;
+  // CancelSend ends that wait and the block is dropped.
+  int holdSendMs = 0;
 
   // Record.
   struct Sent {
@@ -51,6 +54,7 @@ class SimSerialChannel : public TSerialChannel {
   void Open(bool open) override;
   void SendData(const std::uint8_t* data, std::size_t length) override;
   bool ModemRequest(const QString& name) override;
+  void CancelSend() override { sendCancelled_ = true; }
 
  private:
   sim::SimPrinterCore& printer_;
@@ -63,6 +67,7 @@ class SimSerialChannel : public TSerialChannel {
   bool createThread_ = false;
   bool waitForCall_ = true;
   bool open_ = false;
+  bool sendCancelled_ = false;
   int openCount_ = 0;
   int optionWrites_ = 0;
   std::vector<Sent> sent_;
