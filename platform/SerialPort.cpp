@@ -115,6 +115,9 @@ bool SerialPort::Open(const QString& path) {
 
 void SerialPort::Close() {
   if (fd_ < 0) return;
+  // The exclusive mode belongs to the device, not to this descriptor: while another program
+  // still has the device open it would outlive the close and lock everyone out.
+  ::ioctl(fd_, TIOCNXCL);
   ::close(fd_);  // also releases the flock
   fd_ = -1;
 }

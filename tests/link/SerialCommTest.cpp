@@ -199,7 +199,15 @@ TEST(SerialComm, PortIsForExclusiveUse) {
     EXPECT_FALSE(e.Detail().isEmpty()) << "carries the reason";
   }
   EXPECT_FALSE(second.IsOpen());
+  // The device refuses further opens while the port is open, and no longer once it is closed,
+  // also while another program still holds the device (the pair's own descriptor here): the
+  // exclusive mode stays with the device, not with the descriptor that set it.
+  int exclusive = -1;
+  ASSERT_EQ(::ioctl(pty.DeviceFd(), TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 1);
   first->Close();
+  ASSERT_EQ(::ioctl(pty.DeviceFd(), TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 0) << "a closed port left the device exclusive";
   EXPECT_NO_THROW(second.Open()) << "free again once the first closed it";
 }
 
