@@ -1,6 +1,8 @@
 #include "app/Main.h"
 
 #include <QApplication>
+#include <QChildEvent>
+#include <QSet>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -51,18 +53,38 @@ TFontEditorFactory& FontEditorFactory() {
   return factory;
 }
 
-// The named controls of the form in creation order (pre-order over the widget tree), without
-// Qt's own inner widgets and without forms placed inside it.
-void CollectComponents(QWidget* parent, std::vector<QPointer<QWidget>>& out) {
-  for (QObject* child : parent->children()) {
-    auto* widget = qobject_cast<QWidget*>(child);
-    if (!widget || widget->isWindow()) continue;
-    const QString name = widget->objectName();
-    if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))) out.emplace_back(widget);
-    // Inner editors of spin and combo boxes are part of those controls.
-    if (qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget)) continue;
-    CollectComponents(widget, out);
+// Records every object that gets a parent while it exists: the order in which a form's controls
+// are created. (The order of a widget's children is not that order: a stacked widget lowers each
+// page it receives, for example.)
+class CreationOrder : public QObject {
+ public:
+  CreationOrder() { qApp->installEventFilter(this); }
+  ~CreationOrder() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ChildAdded) objects.emplace_back(static_cast<QChildEvent*>(event)->child());
+    return false;
   }
+  std::vector<QPointer<QObject>> objects;
+};
+
+// The named controls of a form in creation order, without Qt's own inner widgets, the inner
+// editors of spin and combo boxes, and forms placed inside it.
+std::vector<QPointer<QWidget>> FormComponents(QWidget* form, const CreationOrder& order) {
+  std::vector<QPointer<QWidget>> components;
+  QSet<QWidget*> seen;
+  for (const QPointer<QObject>& object : order.objects) {
+    auto* widget = qobject_cast<QWidget*>(object.data());
+    if (!widget || widget == form || seen.contains(widget) || !form->isAncestorOf(widget)) continue;
+    seen.insert(widget);
+    const QString name = widget->objectName();
+    if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
+    bool inner = false;
+    for (QWidget* p = widget->parentWidget(); p && p != form; p = p->parentWidget())
+      if (qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QComboBox*>(p) || p->isWindow())
+        inner = true;
+    if (!inner) components.emplace_back(widget);
+  }
+  return components;
 }
 
 bool IsMultiLineEditor(const QWidget* widget) {
@@ -144,8 +166,12 @@ void TMainForm::SetFontEditorFactory(TFontEditorFactory factory) {
 }
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm) {
-  ui->setupUi(this);
-  CollectComponents(this, FComponents);
+  {
+    // Everything created from here to the end of the block counts as the form's components.
+    CreationOrder order;
+    ui->setupUi(this);
+    FComponents = FormComponents(this, order);
+  }
   if (!MainForm) MainForm = this;
   BindHandlers();
   // The window sees every key before the focused control does.
@@ -574,7 +600,7 @@ bool IsSecretName(const QString& name) {
 }
 }  // namespace
 
-bool TMainForm::IsSecretEdit(const QLineEdit* edit) const {
+bool IsSecretField(const QLineEdit* edit) {
   return edit->echoMode() != QLineEdit::Normal || edit->property("secret").toBool() ||
          IsSecretName(edit->objectName());
 }
@@ -613,7 +639,7 @@ void TMainForm::LoadConfig() {
     } else if (auto* group = qobject_cast<TUiRadioGroup*>(widget)) {
       group->SetItemIndex(ini.ReadInteger(kConfigSection, name, 0));
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-      if (qobject_cast<TedCurrencyEdit*>(edit) || IsSecretEdit(edit)) continue;
+      if (qobject_cast<TedCurrencyEdit*>(edit) || IsSecretField(edit)) continue;
       edit->setText(ini.ReadString(kConfigSection, name, QString()));
     }
   }
@@ -640,7 +666,7 @@ void TMainForm::SaveConfig() {
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
       if (qobject_cast<TedCurrencyEdit*>(edit)) continue;
       // Keys and passwords never go into a file in the clear.
-      if (IsSecretEdit(edit))
+      if (IsSecretField(edit))
         ini.DeleteKey(kConfigSection, name);
       else
         ini.WriteString(kConfigSection, name, edit->text());

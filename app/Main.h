@@ -48,6 +48,10 @@ QString FormatMacText(const QString& text);
 // The cash drawer kick ESC p m 24 24 for drawer 0 or 1.
 std::vector<std::uint8_t> DrawerKickCommand(int drawer);
 
+// An edit whose text is a key or a password (a password echo mode, the property "secret", or
+// one of the Wi-Fi key, pass phrase and password fields): never stored in "Config.cfg".
+bool IsSecretField(const QLineEdit* edit);
+
 // The raw channel chosen on the channel page.
 enum class TRawChannel { None, Tcp, Com, Usb, Bluetooth };
 // CommRG: 0 TCP/IP, 1 RS232, 2 USB (rgbCommSetUSB 0 virtual COM, 1 printer class), 3 Bluetooth.
@@ -129,7 +133,6 @@ class TMainForm : public QWidget {
   void FillPortList();
   void SaveConfig();
   void LoadConfig();
-  bool IsSecretEdit(const QLineEdit* edit) const;
 
   std::unique_ptr<TVornMBusComm> FVornMBusComm;
   std::unique_ptr<TMBusComm> FMBusComm;

@@ -185,7 +185,7 @@ TEST_F(MainFormTest, WithoutAFileTheFormValuesStayAndClosingWritesEveryStoredCon
     if (qobject_cast<QSpinBox*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<TUiRadioGroup*>(w))
       stored << name;
     else if (auto* edit = qobject_cast<QLineEdit*>(w);
-             edit && !qobject_cast<TedCurrencyEdit*>(w) && edit->echoMode() == QLineEdit::Normal &&
+             edit && !qobject_cast<TedCurrencyEdit*>(w) && !IsSecretField(edit) &&
              !qobject_cast<QComboBox*>(w->parentWidget()) && !qobject_cast<QSpinBox*>(w->parentWidget()))
       stored << name;
   }
@@ -194,6 +194,28 @@ TEST_F(MainFormTest, WithoutAFileTheFormValuesStayAndClosingWritesEveryStoredCon
   const QStringList keys = Config().Keys("Set");
   for (const QString& name : stored) EXPECT_TRUE(keys.contains(name)) << name.toStdString();
   EXPECT_EQ(keys.size(), stored.size());
+}
+
+TEST(MainFormHelpers, SecretFieldsAreKeysAndPasswords) {
+  const std::pair<const char*, bool> names[] = {
+      {"OpmimaEdit", true},     {"edtPswEdt", true},      {"edtPswEdt3", true},
+      {"edtPassPhraseEdt", true}, {"edt_wifi_pass", true}, {"edtKeysEdt52", true},
+      {"edtKeyDataEdt1", true}, {"IPAddrEd", false},      {"edt_wifi_ssid", false},
+      {"RV3IDEd", false},
+  };
+  for (const auto& [name, secret] : names) {
+    QLineEdit edit;
+    edit.setObjectName(name);
+    EXPECT_EQ(IsSecretField(&edit), secret) << name;
+  }
+  QLineEdit password;
+  password.setObjectName("AnyName");
+  password.setEchoMode(QLineEdit::Password);
+  EXPECT_TRUE(IsSecretField(&password));
+  QLineEdit marked;
+  marked.setObjectName("Other");
+  marked.setProperty("secret", true);
+  EXPECT_TRUE(IsSecretField(&marked));
 }
 
 // ---- Waiting ----
@@ -332,10 +354,13 @@ TEST_F(MainFormTest, F9ClosesTheWindow) {
 
 TEST_F(MainFormTest, FunctionKeysClickTheirButtons) {
   Open();
+  // Only the clicks are counted here: the operations behind the buttons are not run.
   std::map<QString, int> clicks;
-  for (const char* name : {"TestBtn", "UpdateProgramBtn", "DownloadDataBtn", "DownloadParamBtn"})
+  for (const char* name : {"TestBtn", "UpdateProgramBtn", "DownloadDataBtn", "DownloadParamBtn"}) {
+    QObject::disconnect(Get<QPushButton>(name), &QPushButton::clicked, nullptr, nullptr);
     QObject::connect(Get<QPushButton>(name), &QPushButton::clicked,
                      [&clicks, name] { ++clicks[name]; });
+  }
   QTest::keyClick(form.get(), Qt::Key_F2);
   QTest::keyClick(form.get(), Qt::Key_F5);
   QTest::keyClick(form.get(), Qt::Key_F6);
