@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "app/Defs.h"
+#include "app/FirmwarePlan.h"
 #include "link/MBusComm.h"
 #include "link/PubComm.h"
 #include "link/SerialComm.h"
@@ -45,8 +46,6 @@ namespace {
 
 const QString kConfigSection = QStringLiteral("Set");
 const QString kWindowCaption = QStringLiteral("Tessaro Ver1.516");
-// The text that switches the firmware identity check off; OpmimaEdit starts with it.
-const QString kOpmimaDefault = QStringLiteral("73481926054");
 
 TFontEditorFactory& FontEditorFactory() {
   static TFontEditorFactory factory;
@@ -216,6 +215,7 @@ void TMainForm::FormCreate() {
   FVornMBusComm->SetRetryInterval(3000);
   FVornMBusComm->LogOn = 1;
   usbCommTest = new TUSBComm(nullptr);
+  BindRawHandlers();
   FMBusComm = std::make_unique<TMBusComm>(nullptr);
   Fcm1 = std::make_unique<TComm>(nullptr);
 
@@ -245,7 +245,7 @@ void TMainForm::FormShow() {
   ui->cb_Lng->setCurrentIndex(language - 1);
   ui->spedX->setValue(114);
   ui->spedY->setValue(114);
-  ui->OpmimaEdit->setText(kOpmimaDefault);
+  ui->OpmimaEdit->setText(OldProgramPassword());
   if (ui->BaudRateCB->currentIndex() < 0 && ui->BaudRateCB->count() >= 2)
     ui->BaudRateCB->setCurrentIndex(ui->BaudRateCB->count() - 2);
   if (ui->NewIPAddrEd->text().isEmpty()) ui->NewIPAddrEd->setText(QStringLiteral("192.168.1.7"));

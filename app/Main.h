@@ -19,6 +19,7 @@ namespace Ui {
 class MainForm;
 }
 
+class QIODevice;
 class QLabel;
 class QLineEdit;
 class TComm;
@@ -116,6 +117,55 @@ class TMainForm : public QWidget {
   void SendCommandUsb(const std::uint8_t* bytes, std::size_t count);
   void SendCommandBluetooth(const std::uint8_t* bytes, std::size_t count);
 
+  // ---- Raw ESC/POS channel (MainRaw.cpp)
+  // The send memo as bytes, sent on the chosen channel. An open failure is shown.
+  void btnSendDataClick();
+  // The same for callers that go on afterwards: false when the port could not be opened (the
+  // reason has been shown).
+  bool SendMemoData();
+  void btnClearSendDataClick();
+  void btnClearLogClick();
+  // Sends the bytes on the chosen channel; false when nothing could be sent. Opening a serial
+  // port or the USB printer may throw ECommsError.
+  bool SendStream(const std::vector<std::uint8_t>& stream);
+  bool SendStreamCom(const std::vector<std::uint8_t>& stream);
+  bool SendStreamTcp(const std::vector<std::uint8_t>& stream);
+  bool SendStreamUsb(const std::vector<std::uint8_t>& stream);
+  bool SendStreamBluetooth(const std::vector<std::uint8_t>& stream);
+  // One time-stamped line in both logs.
+  void AppendLog(const QString& text);
+  // One line at the end of the send memo.
+  void AddSendLine(const QString& text);
+  void cm1ReceiveData(QObject* Sender, const std::uint8_t* Buffer, std::uint16_t BufferLength);
+  void usbCommTestReceiveData(QObject* Sender, const std::uint8_t* Buffer, std::uint16_t Length);
+  // Reads what the Bluetooth client has (waiting up to 800 ms for the first bytes); true when
+  // bytes were read. Raises EBthClientError when the client is not connected.
+  bool BlueToothReceiveData();
+  // Set by the USB and Bluetooth receive handlers when an answer begins with 0x12 or 0x32.
+  bool StatusReplyOk = false;
+
+  // ---- Channel set-up of the framed link, shared by its operations (MainChannel.cpp)
+  // Sets the link's mode, channel properties and device number from the channel page; false
+  // when no channel is chosen. Raises EInvalidDeviceNumber for an address the TCP/IP channel
+  // cannot take as a device number.
+  bool ChannelSetup();
+  // Puts "192.168.1.7" into every IP field whose text is not a dotted address.
+  void ValidateIpFields();
+  static bool IsValidIpText(const QString& text);
+
+  // ---- Communication test, probe, model and machine serial (MainTest.cpp)
+  void TestBtnClick();
+  void btn5Click();
+  void btn4Click();
+  // True when the serial is well-formed (sets MachineHeadType and MachineVoltage); otherwise
+  // shows the one message and returns false.
+  bool CheckMachineSerial(const QString& serial);
+
+  // ---- Firmware update (MainFirmware.cpp)
+  void UpdateProgramBtnClick();
+  // True when the name occurs in the file (NUL bytes read as blanks), read in 4,096-byte pieces.
+  bool FileContainsChipName(QIODevice& file, const QByteArray& name);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -127,6 +177,8 @@ class TMainForm : public QWidget {
   void FormClose();
   void FormDestroy();
   void BindHandlers();
+  // The raw channel's buttons and receive handlers (MainRaw.cpp).
+  void BindRawHandlers();
   bool FontEditorKeyDown(int key, Qt::KeyboardModifiers shift);
   void SelectNavItem(int index, bool click);
   void ShowWifiKeyPage();
@@ -146,3 +198,20 @@ class TMainForm : public QWidget {
 
 // The program's main window (the first one created).
 extern TMainForm* MainForm;
+
+// Raw-channel reply flags (GUI thread only). A caller that wants the printer's text answer sets
+// ReplyExpected (and clears ReplyArrived) before a send; the receive handlers set ReplyArrived.
+// IndexExpected makes every later USB or Bluetooth send wait for the two index bytes.
+extern bool ReplyExpected;
+extern bool ReplyArrived;
+extern bool IndexExpected;
+// Print head type and voltage of the last machine serial checked, and the model text the
+// firmware update compares and writes.
+extern QString MachineHeadType;
+extern QString MachineVoltage;
+extern QString MachineModelText;
+// The window's USB printer-class link was opened for the firmware update's model steps.
+extern bool UsbPortOpen;
+// The printer family from the model text of the last device information read (0 "RV4T6",
+// 1 "ESP32", 2 any other, 3 "TELINK").
+extern std::int32_t PrinterKind;

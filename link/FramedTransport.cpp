@@ -3,6 +3,7 @@
 #include "link/MdmLnk.h"
 #include "link/USBComm.h"
 
+#include <QtGlobal>
 #include <iterator>
 
 int BaudRateBitsPerSecond(TBaudRate rate) {
@@ -60,5 +61,10 @@ TFramedChannels DefaultFramedChannels() {
   TFramedChannels channels;
   channels.makeSerial = [] { return MakeSerialFramedChannel(); };
   channels.makeUsb = [] { return MakeUsbFramedChannel(); };
+  // Tests run many programs side by side: TESSARO_UDP_LOCAL_PORT moves the socket (0 = any free
+  // port).
+  bool ok = false;
+  const int port = qEnvironmentVariableIntValue("TESSARO_UDP_LOCAL_PORT", &ok);
+  if (ok && port >= 0 && port < 65536) channels.udpLocalPort = port;
   return channels;
 }

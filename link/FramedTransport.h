@@ -101,7 +101,8 @@ struct TFramedChannels {
   int udpLocalPort = 5001;
 };
 
-// The channels a TVornMBusComm is built with by default (FramedTransport.cpp).
+// The channels a TVornMBusComm is built with by default (FramedTransport.cpp). The environment
+// variable TESSARO_UDP_LOCAL_PORT, when set, gives the UDP socket's local port instead of 5001.
 TFramedChannels DefaultFramedChannels();
 
 // Stand-ins used until a real channel exists: opening throws EChannelUnavailable.

@@ -250,6 +250,16 @@ std::vector<Output> SimPrinterCore::AnswerPacket(const Packet& packet) {
   return Shape(std::move(answer), isReply, false, behaviour);
 }
 
+void SimPrinterCore::SetRawAnswer(std::vector<std::uint8_t> request, std::vector<std::uint8_t> answer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  rawAnswers_.emplace_back(std::move(request), std::move(answer));
+}
+
+std::vector<std::uint8_t> SimPrinterCore::RawReceived() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return rawReceived_;
+}
+
 std::vector<Output> SimPrinterCore::FeedFrameBytes(const std::uint8_t* bytes, std::size_t length) {
   static constexpr std::uint8_t kStatusRequest[] = {0x10, 0x04, 0x01};
   std::vector<Output> out;
@@ -264,6 +274,12 @@ std::vector<Output> SimPrinterCore::FeedFrameBytes(const std::uint8_t* bytes, st
           framePos_ = 1;
           statusMatch_ = 0;
           continue;
+        }
+        rawReceived_.push_back(b);
+        for (const auto& [request, answer] : rawAnswers_) {
+          if (!request.empty() && rawReceived_.size() >= request.size() &&
+              std::equal(request.begin(), request.end(), rawReceived_.end() - std::ptrdiff_t(request.size())))
+            out.push_back({answer, 0});
         }
         statusMatch_ = (b == kStatusRequest[statusMatch_]) ? statusMatch_ + 1
                                                            : (b == kStatusRequest[0] ? 1 : 0);

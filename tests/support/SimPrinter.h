@@ -67,6 +67,11 @@ class SimPrinterCore {
 
   // Answer to the raw status request 10 04 01 on a framed line (0 = none).
   void SetStatusByte(std::uint8_t byte);
+  // A raw command on a framed line (bytes outside frames, such as a model read) answered with
+  // these bytes each time it arrives.
+  void SetRawAnswer(std::vector<std::uint8_t> request, std::vector<std::uint8_t> answer);
+  // Every byte that arrived on a framed line outside frames.
+  std::vector<std::uint8_t> RawReceived() const;
 
   // Behaviour for the next packets, one per packet in order; the default applies afterwards.
   void QueueBehaviours(std::vector<Behaviour> behaviours);
@@ -113,6 +118,8 @@ class SimPrinterCore {
   std::array<std::uint8_t, 301> frame_{};
   std::size_t framePos_ = 0;
   std::size_t statusMatch_ = 0;
+  std::vector<std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>>> rawAnswers_;
+  std::vector<std::uint8_t> rawReceived_;
 };
 
 // Encodes a packet as the 301-byte seven-bit frame with its sum.

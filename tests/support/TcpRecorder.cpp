@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <map>
 
 TcpRecorder::TcpRecorder() {
   listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -45,6 +46,7 @@ TcpRecorder::~TcpRecorder() {
 
 void TcpRecorder::Run() {
   std::vector<pollfd> fds = {{wakeFd_, POLLIN, 0}, {listenFd_, POLLIN, 0}};
+  std::map<int, std::vector<std::uint8_t>> perConnection;
   for (;;) {
     if (::poll(fds.data(), fds.size(), -1) < 0) {
       if (errno == EINTR) continue;
@@ -64,12 +66,27 @@ void TcpRecorder::Run() {
       std::uint8_t buffer[4096];
       const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
+        std::vector<std::uint8_t>& mine = perConnection[fds[i].fd];
+        mine.insert(mine.end(), buffer, buffer + n);
+        Responder responder;
         {
           std::lock_guard<std::mutex> lock(mutex_);
           received_.insert(received_.end(), buffer, buffer + n);
+          responder = responder_;
         }
         cv_.notify_all();
+        if (responder) {
+          const std::vector<std::uint8_t> answer = responder(mine);
+          std::size_t done = 0;
+          while (done < answer.size()) {
+            const ssize_t w = ::write(fds[i].fd, answer.data() + done, answer.size() - done);
+            if (w > 0) done += std::size_t(w);
+            else if (w < 0 && errno == EINTR) continue;
+            else break;
+          }
+        }
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        perConnection.erase(fds[i].fd);
         ::close(fds[i].fd);
         fds.erase(fds.begin() + static_cast<std::ptrdiff_t>(i));
         --i;
@@ -93,4 +110,9 @@ std::vector<std::uint8_t> TcpRecorder::Received() const {
 int TcpRecorder::Connections() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return connections_;
+}
+
+void TcpRecorder::SetResponder(Responder responder) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  responder_ = std::move(responder);
 }

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -22,6 +23,11 @@ class TcpRecorder {
   std::vector<std::uint8_t> Received() const;
   int Connections() const;
 
+  // Makes the listener answer: after each read it is called (on the listener's thread) with all
+  // that connection has received so far, and what it returns is written back on it.
+  using Responder = std::function<std::vector<std::uint8_t>(const std::vector<std::uint8_t>& received)>;
+  void SetResponder(Responder responder);
+
  private:
   void Run();
 
@@ -33,4 +39,5 @@ class TcpRecorder {
   std::condition_variable cv_;
   std::vector<std::uint8_t> received_;  // guarded by mutex_
   int connections_ = 0;                 // guarded by mutex_
+  Responder responder_;                 // guarded by mutex_
 };

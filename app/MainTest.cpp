@@ -1,0 +1,109 @@
+// The main window's operations around the printer's identity: the communication test (F2), the
+// wake-up probe, the model read and write over the raw channel, and the machine serial check.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/Defs.h"
+#include "app/FramedSteps.h"
+#include "app/MachineSerial.h"
+#include "app/Main.h"
+#include "app/ParamBlocks.h"
+#include "app/Progress.h"
+#include "app/RawChannel.h"
+#include "link/VornMBus.h"
+#include "platform/Prompts.h"
+#include "ui_Main.h"
+
+std::int32_t PrinterKind = 0;
+QString MachineHeadType;
+QString MachineVoltage;
+QString MachineModelText;
+
+namespace {
+
+app::ParamBlock DataBlock(const TVornMBusComm& link) {
+  app::ParamBlock block;
+  std::copy_n(link.DataArea.begin(), block.size(), block.begin());
+  return block;
+}
+
+// Sets up the link from the channel page; an address that is no device number is shown.
+bool SetUpChannel(TMainForm& form) {
+  try {
+    return form.ChannelSetup();
+  } catch (const EInvalidDeviceNumber& error) {
+    platform::ShowMessage(QString::fromUtf8(error.what()));
+    return false;
+  }
+}
+
+}  // namespace
+
+void TMainForm::TestBtnClick() {
+  using namespace framedsteps;
+  TVornMBusComm& link = *FVornMBusComm;
+  if (!SetUpChannel(*this) || !OpenLink(link)) return;
+  ShowProgress(Defs::Connect);
+  const std::int32_t device = link.DeviceNumber;
+  if (!link.ConnectDevice(device, 0, false)) return Fail(link, Defs::ConnectFail);
+  // The device information is the printer's answer; without it the test has failed.
+  if (!link.ReadDeviceInfo(device)) return Fail(link, Defs::UploadInfoFail);
+  PrinterKind = app::PrinterKindOf(DataBlock(link));
+  Status(Defs::CommTest);
+  link.DataArea.fill(0);
+  if (!link.SendPacket(0x3F, 124)) return Fail(link, Defs::CommTestFail);
+  // The success stays in the dialog's error layout with its OK button until the user closes it.
+  if (ProgressForm) ProgressForm->ShowStatus(1, Defs::CommTestOk);
+  if (!link.SayGoodbye(device, 0)) return Fail(link, Defs::DisconnectFail);
+  CloseLink(link);
+}
+
+void TMainForm::btn5Click() {
+  using namespace framedsteps;
+  TVornMBusComm& link = *FVornMBusComm;
+  if (!SetUpChannel(*this) || !OpenLink(link)) return;
+  if (!link.WakeDevice(link.DeviceNumber, 0)) {
+    // The failure shows in the dialog with its OK button.
+    if (ProgressForm) {
+      ProgressForm->show();
+      ProgressForm->ShowStatus(1, Defs::ConnectFail);
+    }
+    CloseLink(link);
+  }
+  // On success the link stays open.
+}
+
+void TMainForm::btn4Click() {
+  if (ui->edt_MachineSerialNo->text().isEmpty()) return;
+  ui->edt1->clear();
+  if (!CheckMachineSerial(ui->edt_MachineSerialNo->text())) return;
+
+  ui->MemoSendData->clear();
+  ui->chkbSendDataHex->setChecked(true);
+  AddSendLine(ModelReadLine());
+  ReplyExpected = true;
+  ReplyArrived = false;
+  btnSendDataClick();
+
+  ui->MemoSendData->clear();
+  const QString model = PlainModelText(MachineHeadType, MachineVoltage);
+  const QString answer = ui->edt1->text();
+  if (!answer.isEmpty() && answer.toUpper() != model.toUpper()) {
+    const QString text = QStringLiteral("请确认您的机型号是否正确？\r\n如果输入错误的机型号，可能造成机器宕机，无法使用。");
+    if (platform::Prompts().Message(text, QStringLiteral("提示"), platform::MsgIcon::Question,
+                                    platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
+      return;
+  }
+  AddSendLine(ModelWriteLine(model));
+  btnSendDataClick();
+}
+
+bool TMainForm::CheckMachineSerial(const QString& serial) {
+  const MachineSerialCheck check = CheckMachineSerialText(serial);
+  if (check.headType) MachineHeadType = *check.headType;
+  if (check.voltage) MachineVoltage = *check.voltage;
+  if (!check.ok) platform::ShowMessage(check.message);
+  return check.ok;
+}

@@ -1,0 +1,419 @@
+// The firmware update (F5) against the simulated printer: over UDP for the packet plan of every
+// printer kind, the chip name, the identity check and Cancel; over a fake lp node for the USB
+// printer-class resume with the model steps; and the model read and write around it.
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+
+#include "app/FirmwarePlan.h"
+#include "link/USBComm.h"
+#include "tests/app/MainWindowFixture.h"
+#include "tests/support/FakeUsbTree.h"
+#include "tests/support/SimPrinterPty.h"
+#include "tests/support/TcpRecorder.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Command = std::pair<int, int>;
+
+const Command kHandshake{0x0E, 1};
+const Command kDeviceInfo{0x0E, 0x10};
+
+std::vector<Command> Commands(const std::vector<sim::Packet>& packets) {
+  std::vector<Command> commands;
+  for (const sim::Packet& p : packets) commands.emplace_back(p[0], p[1] | (p[2] << 8));
+  return commands;
+}
+
+std::vector<Command> DataPackets(int count) {
+  std::vector<Command> commands;
+  for (int i = 0; i < count; ++i) commands.emplace_back(15, i);
+  return commands;
+}
+
+std::vector<Command> Join(std::vector<Command> a, const std::vector<Command>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+QByteArray FirmwareImage(int size, const char* marker = nullptr, int markerAt = 0) {
+  QByteArray bytes(size, '\0');
+  for (int i = 0; i < size; ++i) bytes[i] = char((i * 31 + i / 256 + 1) & 0xFF);
+  if (marker) bytes.replace(markerAt, int(std::strlen(marker)), marker);
+  return bytes;
+}
+
+Bytes Data(const sim::Packet& p) { return Bytes(p.begin() + 3, p.end()); }
+Bytes Slice(const QByteArray& file, int offset, int size = 256) {
+  Bytes out(256, 0xFF);
+  for (int i = 0; i < size && offset + i < file.size(); ++i) out[i] = std::uint8_t(file[offset + i]);
+  return out;
+}
+
+sim::Behaviour Silent() {
+  sim::Behaviour b;
+  b.silent = true;
+  return b;
+}
+
+class Firmware : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    qputenv("TESSARO_RAW_PORT", QByteArray::number(recorder.Port()));
+    Open();
+    UseTcp();
+    Get<TedCurrencyEdit>("IPPortEd")->setText(QString::number(printer.Port()));
+    form->VornMBusComm()->SetRetryCount(1);
+    printer.Core().SetModel("RV4T6-SIM");
+  }
+  // Writes the file into the program folder and has the open dialog choose it.
+  void ChooseFile(const QByteArray& bytes) {
+    ASSERT_TRUE(folder.WriteFile("fw.bin", bytes));
+    prompts->AnswerOpenFile(folder.FilePath("fw.bin"));
+  }
+  void PressF5() { QTest::keyClick(form.get(), Qt::Key_F5); }
+  // Presses the dialog's OK once an error shows.
+  void AcknowledgeErrors() {
+    auto* timer = new QTimer(form.get());
+    QObject::connect(timer, &QTimer::timeout, [this] {
+      if (ProgressState == ProgressErrorShown && progress->OKBtn()->isVisible())
+        progress->OKBtn()->click();
+    });
+    timer->start(20);
+  }
+  std::vector<sim::Packet> FirmwarePackets() {
+    std::vector<sim::Packet> out;
+    for (const sim::Packet& p : printer.Core().Received())
+      if (p[0] == 15) out.push_back(p);
+    return out;
+  }
+  bool Succeeded() { return prompts->MessageTexts().contains(QStringLiteral("升级程序成功!")); }
+
+  sim::SimPrinterUdp printer;
+  TcpRecorder recorder;
+};
+
+struct StartCase {
+  const char* name;
+  int size;
+  int startOffset;
+};
+
+class FirmwareStartPacket : public Firmware, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(FirmwareStartPacket, KindZeroSendsTheStartPacketThenEveryPacket) {
+  const StartCase& c = GetParam();
+  const QByteArray file = FirmwareImage(c.size);
+  ChooseFile(file);
+  PressF5();
+  ASSERT_TRUE(Succeeded()) << prompts->MessageTexts().join(" | ").toStdString();
+  const int n = (c.size + 255) / 256;
+  // Probe (handshake, device information), the update's handshake, the start packet, the data;
+  // no identity request and no end packet.
+  EXPECT_EQ(Commands(printer.Core().Received()),
+            Join({kHandshake, kDeviceInfo, kHandshake, {15, 68}}, DataPackets(n)));
+  const std::vector<sim::Packet> packets = FirmwarePackets();
+  EXPECT_EQ(Data(packets[0]), Slice(file, c.startOffset));
+  for (int i = 0; i < n; ++i) EXPECT_EQ(Data(packets[1 + i]), Slice(file, 256 * i)) << i;
+  EXPECT_FALSE(progress->isVisible());
+  EXPECT_EQ(recorder.Connections(), 0) << "no machine serial: no model steps";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FirmwareStartPacket,
+    ::testing::Values(StartCase{"packets_64", 16384, 0}, StartCase{"packets_65", 16640, 0x4400},
+                      // The last packet of 10 bytes is filled with 0xFF (checked by Slice).
+                      StartCase{"last_packet_10_bytes", 16384 + 10, 0x4400}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Firmware, KindThreeChecksTheChipNameAndEndsWithTheEndPacket) {
+  printer.Core().SetModel("TELINK-B91");
+  AcknowledgeErrors();
+  ChooseFile(FirmwareImage(3000));
+  PressF5();
+  EXPECT_EQ(progress->StatusLabel()->text(), QStringLiteral("程序文件不匹配"));
+  EXPECT_TRUE(FirmwarePackets().empty());
+
+  printer.Core().ClearReceived();
+  prompts->Clear();
+  const QByteArray file = FirmwareImage(3000, "TELINK", 4000 - 3000 + 1000);  // in the middle
+  ChooseFile(file);
+  PressF5();
+  ASSERT_TRUE(Succeeded());
+  EXPECT_EQ(Commands(printer.Core().Received()),
+            Join(Join({kHandshake, kDeviceInfo, kHandshake}, DataPackets(12)), {{15, 0xFFFF}}));
+  const std::vector<sim::Packet> packets = FirmwarePackets();
+  EXPECT_EQ(Data(packets.back()), Data(packets[packets.size() - 2])) << "the data area as the last packet left it";
+}
+
+TEST_F(Firmware, KindOneSendsTheFirstPacketWaitsAndEnds) {
+  printer.Core().SetModel("ESP32-C3");
+  const QByteArray file = FirmwareImage(700, "ESP32", 300);
+  ChooseFile(file);
+  QElapsedTimer timer;
+  timer.start();
+  PressF5();
+  ASSERT_TRUE(Succeeded());
+  EXPECT_GE(timer.elapsed(), 15000) << "the printer gets 15 s after the first packet";
+  EXPECT_EQ(Commands(printer.Core().Received()),
+            Join(Join({kHandshake, kDeviceInfo, kHandshake, {15, 0}}, DataPackets(3)), {{15, 0xFFFF}}));
+  EXPECT_EQ(Data(FirmwarePackets()[0]), Slice(file, 0));
+  EXPECT_EQ(form->VornMBusComm()->RetryInterval(), 3000);
+}
+
+TEST_F(Firmware, CancelDuringThePauseEndsTheUpdate) {
+  printer.Core().SetModel("ESP32-C3");
+  ChooseFile(FirmwareImage(700, "ESP32", 300));
+  QTimer::singleShot(500, [this] {
+    EXPECT_EQ(progress->StatusLabel()->text(), QStringLiteral("请稍候，15秒后继续下载..."));
+    progress->CancelBtn()->click();
+  });
+  QElapsedTimer timer;
+  timer.start();
+  PressF5();
+  EXPECT_LT(timer.elapsed(), 5000);
+  EXPECT_EQ(Commands(FirmwarePackets()), (std::vector<Command>{{15, 0}}));
+  EXPECT_FALSE(Succeeded());
+  EXPECT_FALSE(progress->isVisible());
+  EXPECT_EQ(form->VornMBusComm()->RetryInterval(), 3000) << "not left at 18 s";
+}
+
+TEST_F(Firmware, CancelBetweenPacketsSendsNothingMore) {
+  sim::Behaviour slow;
+  slow.delayMs = 20;
+  printer.Core().SetDefaultBehaviour(slow);
+  ChooseFile(FirmwareImage(256 * 200));
+  auto* watch = new QTimer(form.get());
+  QObject::connect(watch, &QTimer::timeout, [this, watch] {
+    if (FirmwarePackets().size() >= 10) {
+      watch->stop();
+      progress->CancelBtn()->click();
+    }
+  });
+  watch->start(10);
+  PressF5();
+  const std::size_t sent = FirmwarePackets().size();
+  EXPECT_GE(sent, 10u);
+  EXPECT_LT(sent, 30u);
+  QTest::qWait(200);
+  EXPECT_EQ(FirmwarePackets().size(), sent) << "nothing after the Cancel";
+  EXPECT_FALSE(Succeeded());
+  EXPECT_EQ(QDir(folder.FilePath("LOG")).entryList(QDir::Files).size(), 2) << "the link was closed";
+}
+
+TEST_F(Firmware, FailingPacketShowsTheErrorUntilOk) {
+  // Probe, handshake, start packet, packet 0 are answered; packet 1 gets no answer twice.
+  printer.Core().QueueBehaviours({{}, {}, {}, {}, {}, Silent(), Silent()});
+  form->VornMBusComm()->SetRetryInterval(200);
+  AcknowledgeErrors();
+  ChooseFile(FirmwareImage(2000));
+  PressF5();
+  EXPECT_EQ(progress->StatusLabel()->text(), QStringLiteral("升级程序...失败!"));
+  EXPECT_EQ(ProgressState, ProgressClosed);
+  EXPECT_EQ(Commands(FirmwarePackets()), (std::vector<Command>{{15, 68}, {15, 0}, {15, 1}, {15, 1}}));
+  EXPECT_FALSE(ResumeSkipStartPacket) << "resuming is for the USB printer class";
+  EXPECT_FALSE(Succeeded());
+}
+
+// ---- The identity check ----
+
+class FirmwareIdentityCheck : public Firmware {
+ protected:
+  void SetUp() override {
+    Firmware::SetUp();
+    for (int i = 0; i < 256; ++i) key[i] = std::uint8_t(i * 5 + 3);
+    ASSERT_TRUE(folder.WriteFile("IdentKey.bin", QByteArray(reinterpret_cast<const char*>(key.data()), 256)));
+    file = FirmwareImage(256 * 100);
+    FirmwareBlock start, identity;
+    std::copy_n(file.constData() + 0x4400, 256, reinterpret_cast<char*>(start.data()));
+    std::copy_n(file.constData() + 0x201E, 256, reinterpret_cast<char*>(identity.data()));
+    claimed = FirmwareIdentity(start, identity, key);
+  }
+  void PrinterIdentity(const std::array<std::uint8_t, 5>& id) {
+    sim::Block info = printer.Core().DeviceInfo();
+    std::copy(id.begin(), id.end(), info.begin() + 96);
+    printer.Core().SetDeviceInfo(info);
+  }
+  IdentityKeyTable key;
+  QByteArray file;
+  std::array<std::uint8_t, 5> claimed;
+};
+
+TEST_F(FirmwareIdentityCheck, SkippedWithTheStoredPasswordOrTheInternalBox) {
+  EXPECT_EQ(Get<QLineEdit>("OpmimaEdit")->text(), QStringLiteral("73481926054"));
+  EXPECT_EQ(Get<QLineEdit>("OpmimaEdit")->echoMode(), QLineEdit::Password);
+  std::array<std::uint8_t, 5> other = claimed;
+  other[4] ^= 1;
+  PrinterIdentity(other);  // would not match
+  ChooseFile(file);
+  PressF5();
+  EXPECT_TRUE(Succeeded());
+  const std::vector<Command> sent = Commands(printer.Core().Received());
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), kDeviceInfo), 1);
+
+  printer.Core().ClearReceived();
+  prompts->Clear();
+  Get<QLineEdit>("OpmimaEdit")->setText(QStringLiteral("other"));
+  Get<QCheckBox>("ck_use")->setChecked(true);
+  ChooseFile(file);
+  PressF5();
+  EXPECT_TRUE(Succeeded());
+}
+
+TEST_F(FirmwareIdentityCheck, ComparedWithThePrintersIdentityOtherwise) {
+  Get<QLineEdit>("OpmimaEdit")->setText(QStringLiteral("other"));
+  PrinterIdentity(claimed);
+  ChooseFile(file);
+  PressF5();
+  EXPECT_TRUE(Succeeded());
+  // A second device-information request after the update's handshake.
+  const std::vector<Command> sent = Commands(printer.Core().Received());
+  ASSERT_GE(sent.size(), 5u);
+  EXPECT_EQ(std::vector<Command>(sent.begin(), sent.begin() + 5),
+            (std::vector<Command>{kHandshake, kDeviceInfo, kHandshake, kDeviceInfo, {15, 68}}));
+
+  printer.Core().ClearReceived();
+  prompts->Clear();
+  std::array<std::uint8_t, 5> other = claimed;
+  other[2] += 1;
+  PrinterIdentity(other);
+  AcknowledgeErrors();
+  ChooseFile(file);
+  PressF5();
+  EXPECT_EQ(progress->StatusLabel()->text(), QStringLiteral("此版本不适合本机请选正确版本"));
+  EXPECT_TRUE(FirmwarePackets().empty());
+}
+
+TEST_F(FirmwareIdentityCheck, TheSettingChangesThePasswordThatSwitchesItOff) {
+  ASSERT_TRUE(folder.WriteFile("Update.ini", "[Update]\r\nOldProgramPassword=24680\r\n"));
+  std::array<std::uint8_t, 5> other = claimed;
+  other[0] ^= 0x80;
+  PrinterIdentity(other);
+  Get<QLineEdit>("OpmimaEdit")->setText(QStringLiteral("24680"));
+  ChooseFile(file);
+  PressF5();
+  EXPECT_TRUE(Succeeded()) << "the setting's text switches the check off";
+  Get<QLineEdit>("OpmimaEdit")->setText(QStringLiteral("73481926054"));
+  AcknowledgeErrors();
+  ChooseFile(file);
+  PressF5();
+  EXPECT_EQ(progress->StatusLabel()->text(), QStringLiteral("此版本不适合本机请选正确版本"));
+}
+
+// ---- Model read before and model write after the update, over TCP/IP ----
+
+TEST_F(Firmware, TheModelIsCheckedBeforeAndWrittenAfterTheUpdate) {
+  recorder.SetResponder([](const Bytes& received) {
+    if (received != Bytes{0x1D, 0x28, 'P', 'M', 'R'}) return Bytes{};
+    Bytes answer(16, 0);
+    const char text[] = "TP38H_24V";
+    std::copy(text, text + 9, answer.begin());
+    return answer;
+  });
+  Get<QLineEdit>("edt_MachineSerialNo")->setText(QStringLiteral("RVA31Hs"));  // TP38, H_24V
+  ChooseFile(FirmwareImage(1000));
+  PressF5();
+  ASSERT_TRUE(Succeeded()) << prompts->MessageTexts().join(" | ").toStdString();
+  EXPECT_EQ(MachineModelText, QStringLiteral("TP38H_24V"));
+  Bytes expected = {0x1D, 0x28, 'P', 'M', 'R', 0x1D, 0x28, 'P', 'M', 'W'};
+  for (char c : std::string("TP38H_24V       ")) expected.push_back(std::uint8_t(c));
+  EXPECT_EQ(recorder.WaitFor(expected.size()), expected);
+  // After the data: the reconnect's handshake.
+  EXPECT_EQ(Commands(printer.Core().Received()).back(), kHandshake);
+  EXPECT_EQ(prompts->Count(ScriptedPrompter::Kind::Message), 1) << "no question: the models agree";
+}
+
+TEST_F(Firmware, ADifferentModelAsksAndNoEndsTheUpdate) {
+  recorder.SetResponder([](const Bytes& received) {
+    if (received.size() != 5) return Bytes{};
+    return Bytes{'T', 'P', '2', '4', '_', '1', '2', 'V', 0, 0, 0, 0, 0, 0, 0, 0};
+  });
+  prompts->AnswerMessage(platform::MsgResult::No);
+  Get<QLineEdit>("edt_MachineSerialNo")->setText(QStringLiteral("RVA31Hs"));
+  ChooseFile(FirmwareImage(1000));
+  PressF5();
+  ASSERT_EQ(prompts->Count(ScriptedPrompter::Kind::Message), 1);
+  EXPECT_EQ(prompts->Requests()[0].caption, QStringLiteral("提示信息"));
+  EXPECT_EQ(prompts->Requests()[0].text,
+            QStringLiteral("请确认您的机型号是否正确?\r\n如果输入错误的机型号,可能造成机器宕机，无法使用."));
+  EXPECT_EQ(prompts->Count(ScriptedPrompter::Kind::OpenFile), 0) << "ended before the file";
+  EXPECT_TRUE(FirmwarePackets().empty());
+}
+
+// ---- USB printer class behind a fake lp node: the resume ----
+
+class FirmwareUsb : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    ASSERT_TRUE(printer.Ok());
+    usbTree.AddPrinter(0, printer.DevicePath());
+    usbTree.UseForProgram();
+    printer.Core().SetModel("RV4T6-SIM");
+    // The printer answers the model read.
+    Bytes answer(16, 0);
+    const char text[] = "TP33_24V";
+    std::copy(text, text + 8, answer.begin());
+    printer.Core().SetRawAnswer({0x1D, 0x28, 'P', 'M', 'R'}, answer);
+    Open();
+    UseUsbPrinter();
+    form->VornMBusComm()->SetRetryCount(0);
+    form->VornMBusComm()->SetRetryInterval(300);
+  }
+  std::size_t RawCount(const Bytes& command) {
+    const Bytes raw = printer.Core().RawReceived();
+    std::size_t count = 0;
+    for (auto it = raw.begin(); (it = std::search(it, raw.end(), command.begin(), command.end())) != raw.end(); ++it)
+      ++count;
+    return count;
+  }
+  sim::SimPrinterPty printer;
+  FakeUsbTree usbTree;
+};
+
+TEST_F(FirmwareUsb, AFailedDataPacketIsResumedFromPacketZeroWithoutModelCheckOrStartPacket) {
+  const QByteArray file = FirmwareImage(256 * 4);
+  ASSERT_TRUE(folder.WriteFile("fw.bin", file));
+  Get<QLineEdit>("edt_MachineSerialNo")->setText(QStringLiteral("RVA1Kw4"));  // TP33_24V
+
+  // First run: the probe (handshake, model check, device information), the update's connection
+  // (handshake, model check), the start packet and packet 0 are answered; packet 1 is not.
+  printer.Core().QueueBehaviours({{}, {}, {}, {}, {}, {}, {}, Silent()});
+  prompts->AnswerOpenFile(folder.FilePath("fw.bin"));
+  auto* ok = new QTimer(form.get());
+  QObject::connect(ok, &QTimer::timeout, [this] {
+    if (ProgressState == ProgressErrorShown && progress->OKBtn()->isVisible()) progress->OKBtn()->click();
+  });
+  ok->start(20);
+  Get<QPushButton>("UpdateProgramBtn")->click();
+  EXPECT_EQ(progress->StatusLabel()->text(), QStringLiteral("升级程序...失败!"));
+  EXPECT_TRUE(ResumeSkipModelCheck);
+  EXPECT_TRUE(ResumeSkipStartPacket);
+  EXPECT_EQ(RawCount({0x1D, 0x28, 'P', 'M', 'R'}), 1u) << "the model was read";
+  EXPECT_EQ(Get<QLineEdit>("edt1")->text(), QStringLiteral("TP33_24V"));
+
+  // Second run: no model read, no start packet, every data packet from 0, then the model write.
+  printer.Core().ClearReceived();
+  prompts->Clear();
+  prompts->AnswerOpenFile(folder.FilePath("fw.bin"));
+  Get<QPushButton>("UpdateProgramBtn")->click();
+  ASSERT_TRUE(prompts->MessageTexts().contains(QStringLiteral("升级程序成功!")))
+      << prompts->MessageTexts().join(" | ").toStdString();
+  EXPECT_EQ(RawCount({0x1D, 0x28, 'P', 'M', 'R'}), 1u);
+  std::vector<Command> firmware;
+  for (const Command& c : Commands(printer.Core().Received()))
+    if (c.first == 15) firmware.push_back(c);
+  EXPECT_EQ(firmware, DataPackets(4));
+  Bytes write = {0x1D, 0x28, 'P', 'M', 'W'};
+  for (char c : std::string("TP33_24V        ")) write.push_back(std::uint8_t(c));
+  EXPECT_EQ(RawCount(write), 1u);
+  EXPECT_FALSE(ResumeSkipModelCheck);
+  EXPECT_FALSE(ResumeSkipStartPacket);
+  EXPECT_FALSE(UsbPortOpen);
+  EXPECT_FALSE(usbCommTest->IsOpen());
+}
+
+}  // namespace
