@@ -454,3 +454,74 @@ TEST_F(RawBluetooth, ADisconnectWhileWaitingFailsTheSend) {
 }
 
 }  // namespace
+
+// ---- Short-command senders: "Ok!" only for a write that was made ----
+
+namespace {
+
+class ShortSenders : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    ASSERT_TRUE(pty.Ok());
+    usbTree.AddPrinter(0, pty.DevicePath());
+    usbTree.UseForProgram();
+    TPubComm::SetClientFactory([this](const BthClientSettings&) {
+      auto c = std::make_unique<FakeBthClient>();
+      client = c.get();
+      return c;
+    });
+    Open();
+  }
+  // What the printer end received while the sender ran.
+  Bytes Run(const std::function<void()>& send, std::size_t expected) {
+    Bytes seen;
+    std::thread reader([&] { seen = pty.Read(expected, expected ? 3000 : 300); });
+    send();
+    reader.join();
+    return seen;
+  }
+  PtyPair pty;
+  FakeUsbTree usbTree;
+  FakeBthClient* client = nullptr;
+};
+
+const Bytes kKick = {0x1B, 0x70, 0x00, 0x18, 0x18};
+
+TEST_F(ShortSenders, SerialAndUsbSayOkOnlyForAWrittenCommand) {
+  UseSerial(pty.DevicePath());
+  EXPECT_EQ(Run([this] { form->SendCommandCom(kKick.data(), kKick.size()); }, 5), kKick);
+  EXPECT_TRUE(Run([this] { form->SendCommandCom(kKick.data(), 0); }, 0).empty());
+  EXPECT_EQ(Run([this] { form->SendCommandUsb(kKick.data(), kKick.size()); }, 5), kKick);
+  EXPECT_TRUE(Run([this] { form->SendCommandUsb(kKick.data(), 0); }, 0).empty());
+  EXPECT_EQ(prompts->MessageTexts(), QStringList({"Ok!", "Fail!", "Ok!", "Fail!"}));
+}
+
+TEST_F(ShortSenders, AMissingDeviceOrPeerShowsItsErrorNotOk) {
+  FakeUsbTree empty;
+  empty.UseForProgram();  // the USB sender makes its own link, which looks here
+  form->SendCommandUsb(kKick.data(), kKick.size());
+  qputenv("TESSARO_RAW_PORT", QByteArray::number(ClosedPort()));
+  UseTcp();
+  form->SendCommandTcp(kKick.data(), kKick.size());
+  ASSERT_EQ(prompts->Count(ScriptedPrompter::Kind::Message), 2);
+  for (const ScriptedPrompter::Request& r : prompts->Requests()) {
+    EXPECT_EQ(r.icon, platform::MsgIcon::Error);
+    EXPECT_NE(r.text, QStringLiteral("Ok!"));
+  }
+  EXPECT_EQ(prompts->Requests()[0].text, TUSBComm::kErrNoDevice);
+}
+
+TEST_F(ShortSenders, BluetoothWritesOnlyWhenConnectedAndSaysNothing) {
+  ASSERT_NE(client, nullptr);
+  form->SendCommandBluetooth(kKick.data(), kKick.size());
+  EXPECT_TRUE(client->Writes().empty());
+  client->Open();
+  form->SendCommandBluetooth(kKick.data(), kKick.size());
+  ASSERT_EQ(client->Writes().size(), 1u);
+  EXPECT_EQ(client->Writes()[0].bytes, kKick);
+  EXPECT_EQ(client->Writes()[0].writeBufferSetting, 5u);
+  EXPECT_TRUE(prompts->Requests().empty());
+}
+
+}  // namespace
