@@ -121,10 +121,13 @@ TEST_F(LanguageFilesTest, TraditionalFileMirrorsTheChineseOne) {
       const QString traditional = big5.ReadString(section, key);
       ASSERT_EQ(traditional.size(), simplified.size()) << key.toStdString();
       EXPECT_FALSE(traditional.contains(QChar::ReplacementCharacter)) << key.toStdString();
-      for (qsizetype i = 0; i < simplified.size(); ++i)
-        if (!HasCjk(QString(simplified[i]))) {
+      for (qsizetype i = 0; i < simplified.size(); ++i) {
+        // A Chinese character stays one (Big5 lacking it would have left a '?').
+        if (HasCjk(QString(simplified[i])))
+          EXPECT_TRUE(HasCjk(QString(traditional[i]))) << section.toStdString() << "/" << key.toStdString();
+        else
           EXPECT_EQ(traditional[i], simplified[i]) << section.toStdString() << "/" << key.toStdString();
-        }
+      }
     }
   }
   EXPECT_EQ(big5.ReadString("String", "ConnectFail"), QStringLiteral("連接...失敗!"));
