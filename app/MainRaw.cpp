@@ -143,6 +143,13 @@ void TMainForm::AppendLog(const QString& text) {
 bool TMainForm::SendStream(const std::vector<std::uint8_t>& stream) {
   RawSendScope scope(FRawSending);
   if (!scope.Entered()) return false;
+  // A wanted answer belongs to this send only, also when it fails early.
+  struct ReplyScope {
+    ~ReplyScope() {
+      ReplyExpected = false;
+      IndexExpected = false;
+    }
+  } replyScope;
   switch (RawChannelOf(ui->CommRG->ItemIndex(), ui->rgbCommSetUSB->ItemIndex())) {
     case TRawChannel::Tcp: return SendStreamTcp(stream);
     case TRawChannel::Com: return SendStreamCom(stream);

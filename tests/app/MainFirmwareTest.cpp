@@ -1,6 +1,7 @@
 // The firmware update (F5) against the simulated printer: over UDP for the packet plan of every
 // printer kind, the chip name, the identity check and Cancel; over a fake lp node for the USB
 // printer-class resume with the model steps; and the model read and write around it.
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -315,8 +316,20 @@ TEST_F(Firmware, TheModelIsCheckedBeforeAndWrittenAfterTheUpdate) {
   });
   Get<QLineEdit>("edt_MachineSerialNo")->setText(QStringLiteral("RVA31Hs"));  // TP38, H_24V
   ChooseFile(FirmwareImage(1000));
+  // The window keeps working through the 8 s the printer takes to restart: timers run.
+  int ticksWhileWaiting = 0;
+  auto* ticker = new QTimer(form.get());
+  QObject::connect(ticker, &QTimer::timeout, [this, &ticksWhileWaiting] {
+    if (progress->isVisible() && progress->StatusLabel()->text() == QStringLiteral("waiting...")) ++ticksWhileWaiting;
+  });
+  ticker->start(100);
+  QElapsedTimer timer;
+  timer.start();
   PressF5();
+  ticker->stop();
   ASSERT_TRUE(Succeeded()) << prompts->MessageTexts().join(" | ").toStdString();
+  EXPECT_GE(timer.elapsed(), 8000);
+  EXPECT_GE(ticksWhileWaiting, 40);
   EXPECT_EQ(MachineModelText, QStringLiteral("TP38H_24V"));
   Bytes expected = {0x1D, 0x28, 'P', 'M', 'R', 0x1D, 0x28, 'P', 'M', 'W'};
   for (char c : std::string("TP38H_24V       ")) expected.push_back(std::uint8_t(c));

@@ -148,9 +148,11 @@ TEST_F(RawTcp, ShortReplyFailsAndLeavesTheAnswerField) {
 
 TEST_F(RawTcp, RefusedConnectionFailsSilently) {
   qputenv("TESSARO_RAW_PORT", QByteArray::number(ClosedPort()));
+  ReplyExpected = true;
   EXPECT_FALSE(form->SendStream({0x1B, 0x40}));
   EXPECT_TRUE(LogLines().isEmpty());
   EXPECT_TRUE(prompts->Requests().empty());
+  EXPECT_FALSE(ReplyExpected) << "a wanted answer does not carry over to the next send";
 }
 
 TEST_F(RawTcp, NoChannelChosenSendsNothing) {
