@@ -169,6 +169,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm) {
     // Everything created from here to the end of the block counts as the form's components.
     CreationOrder order;
     ui->setupUi(this);
+    SetupParamPages();
     FComponents = FormComponents(this, order);
   }
   if (!MainForm) MainForm = this;

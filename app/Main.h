@@ -13,10 +13,13 @@
 #include <memory>
 #include <vector>
 
+#include "app/ParamBlocks.h"
 #include "fonttool/FontEditorKeys.h"
 
 namespace Ui {
 class MainForm;
+class ParamPageParts;
+class WifiPage;
 }
 
 class QIODevice;
@@ -166,6 +169,59 @@ class TMainForm : public QWidget {
   // True when the name occurs in the file (NUL bytes read as blanks), read in 4,096-byte pieces.
   bool FileContainsChipName(QIODevice& file, const QByteArray& name);
 
+  // ---- One framed-link operation at a time
+  // Each framed-link operation (F2, F5, F6, F7, the upload) holds one of these for its whole run.
+  // While one is held, a second one is not Entered() and its operation does nothing.
+  class TFramedOperation {
+   public:
+    explicit TFramedOperation(TMainForm& form) : FForm(form), FEntered(!form.FFramedBusy) {
+      form.FFramedBusy = true;
+    }
+    ~TFramedOperation() {
+      if (FEntered) FForm.FFramedBusy = false;
+    }
+    TFramedOperation(const TFramedOperation&) = delete;
+    TFramedOperation& operator=(const TFramedOperation&) = delete;
+    bool Entered() const { return FEntered; }
+
+   private:
+    TMainForm& FForm;
+    bool FEntered;
+  };
+  bool FramedOperationRunning() const { return FFramedBusy; }
+
+  // ---- Parameter download and upload (MainParams.cpp)
+  void DownloadParamBtnClick();
+  void btn_UploadParamClick();
+  // True after a successful upload; the next download then skips its read-back question.
+  bool ParamsReadBack = false;
+  // The controls of the parameter and Wi-Fi pages as values, and back (no change handler runs).
+  app::ParamPageValues ReadParamPage() const;
+  void WriteParamPage(const app::ParamPageValues& values);
+  app::WifiPageValues ReadWifiPage() const;
+  void WriteWifiPage(const app::WifiPageValues& values);
+  // The parameter page's own controls (merged into the shell's groups) and the Wi-Fi page.
+  std::shared_ptr<Ui::ParamPageParts> pui;
+  std::shared_ptr<Ui::WifiPage> wui;
+
+  // ---- Wi-Fi page (MainWifi.cpp)
+  void cbbDoMainCbxChange();
+  void ResetChannelBoxes();
+  void cbb_wifi_keyTypeChange();
+  void LayoutWepKeyEdits();
+  void KeyLengthCbxChange();
+  // Hex key filters: true when the character may be typed (backspace, 0-9, A-F, a-f).
+  static bool KeysEdtKeyPress(QChar key);
+  static bool PswEdtKeyPress(QChar key);
+  void Flag1Click();
+  void btn3Click();
+  void btn2Click();
+  void UiRadioGroup1Click();
+
+  // ---- Parameter configuration files (MainParamFile.cpp)
+  void btn17Click();
+  void btn16Click();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -179,6 +235,11 @@ class TMainForm : public QWidget {
   void BindHandlers();
   // The raw channel's buttons and receive handlers (MainRaw.cpp).
   void BindRawHandlers();
+  // Builds the parameter page's own controls and the Wi-Fi page and binds their handlers
+  // (MainParams.cpp); runs before the components are listed.
+  void SetupParamPages();
+  void RunParamDownload();
+  void RunParamUpload();
   bool FontEditorKeyDown(int key, Qt::KeyboardModifiers shift);
   void SelectNavItem(int index, bool click);
   void ShowWifiKeyPage();
@@ -194,6 +255,7 @@ class TMainForm : public QWidget {
   // The components of the form in creation order (the settings file visits them in this order).
   std::vector<QPointer<QWidget>> FComponents;
   bool FRawSending = false;
+  bool FFramedBusy = false;
 };
 
 // The program's main window (the first one created).
