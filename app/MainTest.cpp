@@ -42,6 +42,9 @@ bool SetUpChannel(TMainForm& form) {
 }  // namespace
 
 void TMainForm::TestBtnClick() {
+  // One framed-link operation at a time.
+  TFramedOperation operation(*this);
+  if (!operation.Entered()) return;
   using namespace framedsteps;
   TVornMBusComm& link = *FVornMBusComm;
   if (!SetUpChannel(*this) || !OpenLink(link)) return;
@@ -61,6 +64,9 @@ void TMainForm::TestBtnClick() {
 }
 
 void TMainForm::btn5Click() {
+  // One framed-link operation at a time.
+  TFramedOperation operation(*this);
+  if (!operation.Entered()) return;
   using namespace framedsteps;
   TVornMBusComm& link = *FVornMBusComm;
   if (!SetUpChannel(*this) || !OpenLink(link)) return;

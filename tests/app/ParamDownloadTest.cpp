@@ -641,7 +641,7 @@ TEST_F(ParamDownloadTest, CancelDuringABlockEndsTheDownloadWithNothingMoreSent) 
 
 // ---- One operation at a time ----
 
-TEST_F(ParamDownloadTest, ASecondDownloadOrUploadDuringADownloadIsIgnoredFromItsFirstStep) {
+TEST_F(ParamDownloadTest, AnotherFramedOperationDuringADownloadIsIgnoredFromItsFirstStep) {
   std::vector<sim::Behaviour> behaviours(1);
   behaviours[0].delayMs = 800;  // the first handshake, before the progress dialog shows
   udp.Core().QueueBehaviours(behaviours);
@@ -651,6 +651,7 @@ TEST_F(ParamDownloadTest, ASecondDownloadOrUploadDuringADownloadIsIgnoredFromIts
   AnswerErrorsWithOk();
   QTimer::singleShot(100, form.get(), [this] {
     QTest::keyClick(form.get(), Qt::Key_F7);
+    QTest::keyClick(form.get(), Qt::Key_F2);  // the communication test
     Get<QPushButton>("btn_UploadParam")->click();
     Get<QPushButton>("btn1")->click();
     EXPECT_TRUE(form->FramedOperationRunning());
