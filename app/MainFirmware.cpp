@@ -36,7 +36,7 @@ constexpr int kRestartPauseMs = 8000;
 // Keeps the window painted while ignoring the user's input for ms milliseconds.
 void PauseIgnoringInput(int ms) {
   QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
   loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -45,16 +45,17 @@ void SettlePause() {
   for (int i = 0; i < 11; ++i) platform::Pump::Sleep(10);
 }
 
-// The retry interval goes back to its usual value whichever way the update ends.
+// The retry interval goes back to what it was whichever way the update ends.
 class RetryIntervalScope {
  public:
-  explicit RetryIntervalScope(TVornMBusComm& link) : link_(link) {}
-  ~RetryIntervalScope() { link_.SetRetryInterval(kRetryInterval); }
+  explicit RetryIntervalScope(TVornMBusComm& link) : link_(link), previous_(link.RetryInterval()) {}
+  ~RetryIntervalScope() { link_.SetRetryInterval(previous_); }
   RetryIntervalScope(const RetryIntervalScope&) = delete;
   RetryIntervalScope& operator=(const RetryIntervalScope&) = delete;
 
  private:
   TVornMBusComm& link_;
+  int previous_;
 };
 
 void CopyToDataArea(TVornMBusComm& link, const FirmwareBlock& block) {
@@ -175,6 +176,14 @@ void TMainForm::UpdateProgramBtnClick() {
 
   RetryIntervalScope retryInterval(link);
   FirmwareBlock block;
+  // A block that cannot be read ends the update: nothing made up goes to the printer.
+  auto read = [&](std::int64_t offset, FirmwareBlock& into) {
+    if (ReadFirmwareBlock(file, offset, into)) return true;
+    const QString reason = QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
+    file.close();
+    Fail(link, reason);
+    return false;
+  };
   auto stopped = [&] {
     if (!Cancelled()) return false;
     // The user closed the dialog: nothing more goes to the printer.
@@ -186,7 +195,7 @@ void TMainForm::UpdateProgramBtnClick() {
   // 6. Kinds 0 and 2: the start packet, checked against the printer's identity.
   if (FirmwareKindUsesModel(kind)) {
     FirmwareBlock start;
-    ReadFirmwareBlock(file, FirmwareStartPacketOffset(packets), start);
+    if (!read(FirmwareStartPacketOffset(packets), start)) return;
     if (ProgressForm) ProgressForm->SetProgress(1);
     if (identityCheck) {
       const std::optional<IdentityKeyTable> key = LoadIdentityKeyTable(IdentityKeyFileName());
@@ -195,7 +204,7 @@ void TMainForm::UpdateProgramBtnClick() {
         return Fail(link, QStringLiteral("%1: missing or not 256 bytes").arg(IdentityKeyFileName()));
       }
       FirmwareBlock identity;
-      ReadFirmwareBlock(file, kFirmwareIdentityOffset, identity);
+      if (!read(kFirmwareIdentityOffset, identity)) return;
       if (FirmwareIdentity(start, identity, *key) != printerIdentity) {
         file.close();
         return Fail(link, Defs::VersionInfo);
@@ -219,7 +228,7 @@ void TMainForm::UpdateProgramBtnClick() {
     if (stopped()) return;
     switch (step.kind) {
       case FirmwareStep::Start:
-        ReadFirmwareBlock(file, step.offset, block);
+        if (!read(step.offset, block)) return;
         CopyToDataArea(link, block);
         link.TimedOutMarker = 0;
         if (usbPrinter) Status(QStringLiteral("Check Device..."));
@@ -235,7 +244,7 @@ void TMainForm::UpdateProgramBtnClick() {
         }
         break;
       case FirmwareStep::First:
-        ReadFirmwareBlock(file, step.offset, block);
+        if (!read(step.offset, block)) return;
         CopyToDataArea(link, block);
         link.SetRetryInterval(kFirstPacketRetryInterval);
         if (!link.SendPacket(kFirmwareCommand, step.parameter)) {
@@ -245,17 +254,16 @@ void TMainForm::UpdateProgramBtnClick() {
         Status(QStringLiteral("请稍候，15秒后继续下载..."));
         platform::Pump::WaitUntil([] { return ProgressState == ProgressClosed; }, kLoaderPauseMs,
                                   &StopFlag);
-        link.SetRetryInterval(kRetryInterval);
         break;
       case FirmwareStep::Data:
         if (!dataStarted) {
           dataStarted = true;
-          link.SetRetryInterval(kRetryInterval);
+          if (kind == 1 || kind == 3) link.SetRetryInterval(kRetryInterval);
           if (ProgressForm) ProgressForm->SetMargin(packets);
           Status(Defs::UpdataInfo);
         }
         if (ProgressForm) ProgressForm->SetProgress(step.parameter + 1);
-        ReadFirmwareBlock(file, step.offset, block);
+        if (!read(step.offset, block)) return;
         CopyToDataArea(link, block);
         if (!link.SendPacket(kFirmwareCommand, step.parameter)) {
           file.close();
