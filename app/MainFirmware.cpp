@@ -78,6 +78,9 @@ bool TMainForm::FileContainsChipName(QIODevice& file, const QByteArray& name) {
 }
 
 void TMainForm::UpdateProgramBtnClick() {
+  // One framed-link operation at a time.
+  TFramedOperation operation(*this);
+  if (!operation.Entered()) return;
   using namespace framedsteps;
   TVornMBusComm& link = *FVornMBusComm;
   const bool usbPrinter = ui->CommRG->ItemIndex() == 2 && ui->rgbCommSetUSB->ItemIndex() == 1;

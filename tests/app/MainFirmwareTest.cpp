@@ -205,6 +205,25 @@ TEST_F(Firmware, CancelBetweenPacketsSendsNothingMore) {
   EXPECT_EQ(QDir(folder.FilePath("LOG")).entryList(QDir::Files).size(), 2) << "the link was closed";
 }
 
+TEST_F(Firmware, AnotherFramedOperationDuringTheUpdateIsIgnored) {
+  sim::Behaviour slow;
+  slow.delayMs = 5;
+  printer.Core().SetDefaultBehaviour(slow);
+  ChooseFile(FirmwareImage(256 * 40));
+  // Started from code while the update waits (the keys cannot reach the disabled window).
+  QTimer::singleShot(100, form.get(), [this] {
+    EXPECT_TRUE(form->FramedOperationRunning());
+    form->UpdateProgramBtnClick();
+    form->TestBtnClick();
+  });
+  PressF5();
+  ASSERT_TRUE(Succeeded());
+  EXPECT_EQ(prompts->Count(ScriptedPrompter::Kind::OpenFile), 1);
+  EXPECT_EQ(Commands(printer.Core().Received()),
+            Join({kHandshake, kDeviceInfo, kHandshake, {15, 68}}, DataPackets(40)));
+  EXPECT_FALSE(form->FramedOperationRunning());
+}
+
 TEST_F(Firmware, FailingPacketShowsTheErrorUntilOk) {
   // Probe, handshake, start packet, packet 0 are answered; packet 1 gets no answer twice.
   printer.Core().QueueBehaviours({{}, {}, {}, {}, {}, Silent(), Silent()});
