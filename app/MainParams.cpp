@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSaveFile>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -95,6 +96,51 @@ void AppendGrid(QGridLayout* from, QGridLayout* to) {
                     cell.item->alignment());
     delete cell.item;
   }
+}
+
+// The focusable controls of a layout in reading order: box layouts in their order, grids row by
+// row, controls that hold a layout of their own (groups, panels) by what they hold.
+void CollectTabOrder(QLayout* layout, std::vector<QWidget*>& out) {
+  std::vector<QLayoutItem*> items;
+  if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+    struct Cell {
+      int row, column;
+      QLayoutItem* item;
+    };
+    std::vector<Cell> cells;
+    for (int i = 0; i < grid->count(); ++i) {
+      int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+      grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+      cells.push_back({row, column, grid->itemAt(i)});
+    }
+    std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+      return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    for (const Cell& cell : cells) items.push_back(cell.item);
+  } else {
+    for (int i = 0; i < layout->count(); ++i) items.push_back(layout->itemAt(i));
+  }
+  for (QLayoutItem* item : items) {
+    if (QLayout* inner = item->layout()) {
+      CollectTabOrder(inner, out);
+    } else if (QWidget* widget = item->widget()) {
+      if (auto* group = qobject_cast<TUiRadioGroup*>(widget)) {
+        for (int i = 0; i < group->ButtonCount(); ++i) out.push_back(group->GetButton(i));
+      } else if (widget->layout()) {
+        CollectTabOrder(widget->layout(), out);
+      } else if (widget->focusPolicy() & Qt::TabFocus) {
+        out.push_back(widget);
+      }
+    }
+  }
+}
+
+// Tab and Enter move through the page as it reads, whichever form file a control came from.
+void OrderTabs(QWidget* page) {
+  if (!page->layout()) return;
+  std::vector<QWidget*> order;
+  CollectTabOrder(page->layout(), order);
+  for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 int IndexOfLayout(QBoxLayout* box, QLayout* layout) {
@@ -337,6 +383,7 @@ void TMainForm::SetupParamPages() {
   for (QPushButton* button : {pui->btn_UploadParam, pui->btn17, pui->btn16})
     ui->layParamButtons->insertWidget(at++, button);
   delete parts;  // only the emptied holders are left in it
+  OrderTabs(ui->tsParamSet);
 
   // The Wi-Fi page.
   wui = std::make_shared<Ui::WifiPage>();

@@ -130,6 +130,19 @@ TEST_F(ParamPagesTest, TheControlsStartWithTheirDefaultsAndLists) {
     EXPECT_NE(form->findChild<QPushButton*>(QString::fromLatin1(name)), nullptr) << name;
 }
 
+TEST_F(ParamPagesTest, TabGoesThroughTheParameterPageAsItReads) {
+  QStringList chain;
+  QWidget* x = form->nextInFocusChain();
+  for (int i = 0; i < 2000 && x != form.get(); ++i, x = x->nextInFocusChain())
+    if (!x->objectName().startsWith(QLatin1String("qt_"))) chain << x->objectName();
+  const QStringList reading = {"cbbsort",  "cb_alert",    "edtlanyani", "DensityEd",       "cbb_PaperWidth",
+                               "sp_1",     "ComboBox2",   "NewIPAddrEd", "edt_GateWay",    "ck_AutoIP",
+                               "DefBaudRateCB", "cbb_OutPaper", "ck_Radio", "BaseIPEdit", "btn3",
+                               "DownloadParamBtn", "btn_UploadParam", "btn16"};
+  for (int i = 1; i < reading.size(); ++i)
+    EXPECT_LT(chain.indexOf(reading[i - 1]), chain.indexOf(reading[i])) << reading[i].toStdString();
+}
+
 TEST_F(ParamPagesTest, KeyEditsShowTheirTextAsPasswordFields) {
   for (const char* name : {"edtPswEdt1", "edtPswEdt2", "edtPswEdt3", "edtPswEdt4", "edtPswEdt",
                            "edtPassPhraseEdt", "edt_wifi_pass", "edtKeysEdt7", "edtKeyDataEdt3"})
