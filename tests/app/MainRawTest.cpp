@@ -207,30 +207,36 @@ TEST_F(RawSerial, AnOpenErrorIsShownAndNothingIsSentOrLogged) {
   EXPECT_TRUE(pty.ReadAvailable(100).empty());
 }
 
-TEST_F(RawSerial, ThePortClosesOnlyOnceEverythingWrittenHasBeenTaken) {
-  // Once the port is open (opening discards what waits on the line), the line towards the test
-  // end is filled, so that the port's writes have to wait until the test end reads.
-  std::atomic<std::size_t> filler{0};
-  QTimer::singleShot(0, [this, &filler] {
-    const int hold = pty.DeviceFd();
-    const int flags = ::fcntl(hold, F_GETFL);
-    ::fcntl(hold, F_SETFL, flags | O_NONBLOCK);
-    // The pty moves bytes on in the background: a refused write is not yet a full line; the line
-    // is full once the device end no longer reports room.
-    const Bytes chunk(1024, 0xEE);
-    std::size_t total = 0;
-    for (int i = 0; i < 10000; ++i) {
-      const ssize_t n = ::write(hold, chunk.data(), chunk.size());
-      if (n > 0) {
-        total += std::size_t(n);
-        continue;
-      }
-      pollfd room{hold, POLLOUT, 0};
-      if (::poll(&room, 1, 0) == 0) break;
+// Fills the line from the device end towards the test end until it takes nothing more. The pty
+// moves bytes on to the test end's buffer in the background, so a refused write is not yet a full
+// line: it is full once several pauses in a row brought no room.
+std::size_t FillLine(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  const Bytes chunk(1024, 0xEE);
+  std::size_t total = 0;
+  for (int idle = 0, round = 0; idle < 3 && round < 1000; ++round) {
+    bool wrote = false;
+    for (;;) {
+      const ssize_t n = ::write(fd, chunk.data(), chunk.size());
+      if (n <= 0) break;
+      total += std::size_t(n);
+      wrote = true;
     }
-    ::fcntl(hold, F_SETFL, flags);
-    filler = total;
-  });
+    idle = wrote ? 0 : idle + 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ::fcntl(fd, F_SETFL, flags);
+  return total;
+}
+
+TEST_F(RawSerial, ThePortClosesOnlyOnceEverythingWrittenHasBeenTaken) {
+  // The test end's own buffer is filled first (opening the port discards only what is still on
+  // the way), then, once the port is open, the line itself, so that the port's writes have to
+  // wait until the test end reads.
+  ASSERT_GT(FillLine(pty.DeviceFd()), 0u);
+  std::atomic<std::size_t> filler{0};
+  QTimer::singleShot(0, [this, &filler] { filler = FillLine(pty.DeviceFd()); });
   using Clock = std::chrono::steady_clock;
   std::atomic<Clock::rep> firstRead{0};
   std::thread reader([&] {
