@@ -373,6 +373,9 @@ void TMainForm::SetupParamPages() {
   auto* parts = new QWidget;
   pui->setupUi(parts);
   AppendGrid(pui->layPrinterParamMore, ui->layPrinterParam);
+  // With the service fields shown the printer group holds eleven rows; tighter rows keep the
+  // whole page on a 768-pixel screen in every language.
+  ui->layPrinterParam->setVerticalSpacing(6);
   AppendGrid(pui->layEthernetMore, ui->layEthernet);
   AppendGrid(pui->layCOMMore, ui->layCOM);
   pui->layParamPageParts->removeItem(pui->layParamLink);
