@@ -29,7 +29,11 @@ void TMainForm::btn16Click() {
   if (!path) return;
   app::ParamPageValues values = ReadParamPage();
   app::WifiPageValues wifi = ReadWifiPage();
-  app::LoadParamFile(*path, platform::AnsiCodePage(), values, wifi);
+  QString error;
+  if (!app::LoadParamFile(*path, platform::AnsiCodePage(), values, wifi, &error)) {
+    platform::ShowError(QStringLiteral("%1 could not be read: %2").arg(*path, error), Defs::ErrorInfo);
+    return;
+  }
   // Indexes are set directly: the domain's channel boxes and the key page keep their state.
   WriteParamPage(values);
   WriteWifiPage(wifi);

@@ -1,5 +1,6 @@
 #include "app/ParamFile.h"
 
+#include <QFile>
 #include <QFileDevice>
 #include <variant>
 
@@ -135,9 +136,21 @@ bool SaveParamFile(const QString& path, int codePage, const ParamPageValues& v, 
   return ok;
 }
 
-void LoadParamFile(const QString& path, int codePage, ParamPageValues& v, WifiPageValues& w) {
+bool LoadParamFile(const QString& path, int codePage, ParamPageValues& v, WifiPageValues& w,
+                   QString* error) {
   const platform::IniFile ini(path, codePage);
+  if (!ini.Loaded()) {
+    // Every control would otherwise take its default from a file that was never read.
+    if (error) {
+      QFile file(path);
+      *error = !file.exists() ? QStringLiteral("the file does not exist")
+               : file.open(QIODevice::ReadOnly) ? QStringLiteral("the file could not be read")
+                                               : file.errorString();
+    }
+    return false;
+  }
   ReadParamFile(ini, v, w);
+  return true;
 }
 
 }  // namespace app

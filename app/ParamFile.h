@@ -30,7 +30,9 @@ void ReadParamFile(const platform::IniFile& ini, ParamPageValues& v, WifiPageVal
 // Returns false with the reason in *error.
 bool SaveParamFile(const QString& path, int codePage, const ParamPageValues& v, const WifiPageValues& w,
                    QString* error = nullptr);
-// Loads the file at path into v and w (a missing file gives every default).
-void LoadParamFile(const QString& path, int codePage, ParamPageValues& v, WifiPageValues& w);
+// Loads the file at path into v and w. A file that is not there or cannot be read changes
+// nothing and returns false with the reason in *error.
+bool LoadParamFile(const QString& path, int codePage, ParamPageValues& v, WifiPageValues& w,
+                   QString* error = nullptr);
 
 }  // namespace app

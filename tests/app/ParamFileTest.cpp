@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -108,7 +109,7 @@ TEST(ParamFile, ReadsHandWrittenGbkFileWithDefaultsForMissingKeys) {
   SetEverything(v, w);
   w.chanelchkN[4] = true;
   w.edtPassPhraseEdt = "not kept in the file";
-  LoadParamFile(path, kGbk, v, w);
+  ASSERT_TRUE(LoadParamFile(path, kGbk, v, w));
 
   // Present keys.
   EXPECT_EQ(v.DefBaudRateCB, 2);
@@ -179,7 +180,7 @@ TEST(ParamFile, SaveAndLoadRoundTrip) {
 
   ParamPageValues v;
   WifiPageValues w;
-  LoadParamFile(path, kGbk, v, w);
+  ASSERT_TRUE(LoadParamFile(path, kGbk, v, w));
   EXPECT_EQ(v.UiRadioGroup1, saved.UiRadioGroup1);
   EXPECT_EQ(v.ck_Ethernet, saved.ck_Ethernet);
   EXPECT_EQ(v.NewIPAddrEd, saved.NewIPAddrEd);
@@ -247,4 +248,25 @@ TEST(ParamFile, SaveReportsAFolderThatIsNotThere) {
   QString error;
   EXPECT_FALSE(SaveParamFile(dir.filePath("missing/settings.txt"), kGbk, v, w, &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(ParamFile, AFileThatCannotBeReadChangesNothing) {
+  // Reading defaults from a file that was never read would reset every control.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.txt"));
+  for (const char* name : {"missing.txt", "folder.txt"}) {
+    SCOPED_TRACE(name);
+    ParamPageValues v;
+    WifiPageValues w;
+    v.DefBaudRateCB = 1;
+    v.edtlanyani = "kept";
+    w.edt_wifi_ssid = "kept too";
+    QString error;
+    EXPECT_FALSE(LoadParamFile(dir.filePath(name), kGbk, v, w, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(v.DefBaudRateCB, 1);
+    EXPECT_EQ(v.edtlanyani, "kept");
+    EXPECT_EQ(w.edt_wifi_ssid, "kept too");
+  }
 }

@@ -354,6 +354,17 @@ TEST_F(ParamPagesTest, AFileThatCannotBeWrittenIsReported) {
   EXPECT_TRUE(prompts->MessageTexts()[0].contains("missing-folder/p.txt"));
 }
 
+TEST_F(ParamPagesTest, AFileThatCannotBeReadIsReportedAndChangesNothing) {
+  Get<QSpinBox>("DensityEd")->setValue(9);
+  Get<QLineEdit>("edt_wifi_ssid")->setText("Shop");
+  prompts->AnswerOpenFile(folder.FilePath("gone.txt"));
+  form->btn16Click();
+  ASSERT_EQ(prompts->Count(ScriptedPrompter::Kind::Message), 1);
+  EXPECT_TRUE(prompts->MessageTexts()[0].contains("gone.txt"));
+  EXPECT_EQ(Get<QSpinBox>("DensityEd")->value(), 9);
+  EXPECT_EQ(Get<QLineEdit>("edt_wifi_ssid")->text(), "Shop");
+}
+
 // ---- The pages at 1024 x 768 in each shipped language ----
 // No caption of the parameter or Wi-Fi page is cut, and no two controls that show a text overlap,
 // on every key editor page and with the service fields shown. With TESSARO_SCREENSHOTS set to a
