@@ -42,7 +42,8 @@ QList<QWidget*> TextWidgets(QWidget* root) {
   for (QWidget* w : root->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(root->window()) || w->objectName().startsWith(QLatin1String("qt_")))
       continue;
-    if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w))
+    if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w) ||
+        qobject_cast<TUiStatusPane*>(w))
       widgets << w;
   }
   return widgets;
@@ -61,6 +62,11 @@ int NeededWidth(QWidget* w) {
     if (group->title().isEmpty()) return 0;
     // The title with the frame's indent on both sides.
     return group->fontMetrics().horizontalAdvance(group->title()) + 2 * 8;
+  }
+  if (auto* pane = qobject_cast<TUiStatusPane*>(w)) {
+    if (pane->Caption().isEmpty()) return 0;
+    return TUiStatusPane::AutoWidth(false, pane->fontMetrics().horizontalAdvance(pane->Caption()),
+                                    pane->BorderWidth(), pane->CaptionOffset(), 0);
   }
   if (auto* button = qobject_cast<QAbstractButton*>(w)) {
     if (button->text().isEmpty()) return 0;
