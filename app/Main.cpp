@@ -252,6 +252,8 @@ void TMainForm::FormShow() {
   if (ui->NewIPAddrEd->text().isEmpty()) ui->NewIPAddrEd->setText(QStringLiteral("192.168.1.7"));
   ui->LenEdt->setText(QStringLiteral("2"));
   LoadSaveConfig(true);
+  // The language list names the language on the screen, not one the settings file remembers.
+  ui->cb_Lng->setCurrentIndex(language - 1);
   ShowWifiKeyPage();
 }
 

@@ -167,6 +167,16 @@ TEST_F(MainFormTest, MissingKeysTakeTheTypeDefaults) {
   EXPECT_EQ(ini.ReadString("Set", "Other"), "1");  // keys of others stay
 }
 
+// The interface language comes from the code page; a language remembered in the file must not
+// make the list name another language than the one on the screen.
+TEST_F(MainFormTest, LanguageListShowsTheLanguageInUseWhateverTheFileHolds) {
+  ASSERT_TRUE(folder.WriteFile("Config.cfg", "[Set]\r\ncb_Lng=2\r\ncbbJianFan=4\r\n"));
+  Open();
+  EXPECT_EQ(Get<QComboBox>("cb_Lng")->currentIndex(), 0);
+  EXPECT_EQ(Get<TUiGroup>("rgNav")->Items().GetItem(0)->Caption(), "通讯设置");
+  EXPECT_EQ(Get<QComboBox>("cbbJianFan")->currentIndex(), 4);  // the printer's language is data
+}
+
 TEST_F(MainFormTest, WithoutAFileTheFormValuesStayAndClosingWritesEveryStoredControl) {
   Open();
   EXPECT_EQ(Get<QSpinBox>("spedX")->value(), 114);
