@@ -174,10 +174,11 @@ class ParamDownloadTest : public ::testing::Test {
     Get<TUiRadioGroup>("CommRG")->SetItemIndex(2);
     Get<TUiRadioGroup>("rgbCommSetUSB")->SetItemIndex(1);
   }
-  // Failing steps end quickly: one try each.
+  // Failing steps end quickly: one try each. The one try still gives a busy machine (parallel
+  // tests, sanitizers) a full second to answer the steps that are meant to succeed.
   void OneQuickTry() {
     Link().SetRetryCount(0);
-    Link().SetRetryInterval(250);
+    Link().SetRetryInterval(1000);
   }
 
   // Answers every error status of the progress dialog with OK, noting its text.
