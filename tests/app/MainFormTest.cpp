@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -474,6 +475,18 @@ TEST_F(MainFormTest, EnterAndArrowsMoveTheFocus) {
   // Keys without an action reach the control (whose text was selected when the focus came).
   QTest::keyClicks(port, "7");
   EXPECT_EQ(port->text(), "7");
+
+  // In a memo Enter and the arrows edit the text: several command lines can be typed.
+  Get<TUiGroup>("rgNav")->Items().GetItem(9)->Click();
+  auto* memo = Get<QPlainTextEdit>("MemoSendData");
+  memo->setFocus();
+  QTest::keyClicks(memo, "1B 40");
+  QTest::keyClick(memo, Qt::Key_Return);
+  QTest::keyClicks(memo, "0A");
+  QTest::keyClick(memo, Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), memo);
+  EXPECT_EQ(memo->toPlainText(), "1B 40\n0A");
+  EXPECT_EQ(memo->textCursor().blockNumber(), 0);
 }
 
 TEST_F(MainFormTest, FieldKeyFilters) {
