@@ -1,9 +1,14 @@
 #include "link/MBusComm.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
@@ -178,6 +183,53 @@ TEST(MBusComm, SendsTheWholeRequestToTheNetworkPrinterAndCollectsNothingThere) {
 
   mbus.Close();
   EXPECT_FALSE(mbus.SendData(request.data(), request.size(), 100)) << "closed: nothing sent";
+}
+
+// A network printer that never answers the connection request: the open gives up after the
+// channel's connect time-out, whether the address is dotted or a name to look up first.
+TEST(MBusComm, ANetworkPrinterThatNeverAnswersFailsTheOpenAfterTwoSeconds) {
+  // A listener with a queue of one that never accepts: once that place is taken, the system
+  // drops further connection requests, so they neither complete nor fail.
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(0x7F000001u);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(listener, 0), 0);
+  socklen_t n = sizeof a;
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &n), 0);
+  const std::uint16_t port = ntohs(a.sin_port);
+  std::vector<std::unique_ptr<platform::TcpClient>> fillers;
+  for (int i = 0; i < 4; ++i) {
+    fillers.push_back(std::make_unique<platform::TcpClient>());
+    if (!fillers.back()->Connect(0x7F000001u, port, 300)) break;
+  }
+  ASSERT_FALSE(fillers.back()->Connected()) << "the listener's queue never filled";
+
+  for (const char* ip : {"127.0.0.1", "localhost"}) {
+    SCOPED_TRACE(ip);
+    TMBusComm mbus;
+    mbus.Setmode(tmTCPIP);
+    mbus.Setip(ip);
+    mbus.SetRawTcpPortForTest(port);
+    QString message;
+    QElapsedTimer clock;
+    clock.start();
+    try {
+      mbus.Open();
+    } catch (const ECommsError& e) {
+      message = e.Message();
+    }
+    const qint64 took = clock.elapsed();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot connect to %1:%2").arg(ip).arg(port)))
+        << message.toStdString();
+    EXPECT_GE(took, 1900);
+    EXPECT_LT(took, 5000);
+    const Bytes request = {1};
+    EXPECT_FALSE(mbus.SendData(request.data(), request.size(), 1));
+  }
+  ::close(listener);
 }
 
 TEST(MBusComm, OpenFailuresOfEachChannelReachTheCaller) {
