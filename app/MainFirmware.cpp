@@ -2,6 +2,7 @@
 // the raw channel, the packets of command 15, and the reconnect and model write afterwards.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
@@ -56,6 +57,31 @@ class RetryIntervalScope {
  private:
   TVornMBusComm& link_;
   int previous_;
+};
+
+// The packet count in the dialog, drawn no more often than a screen shows it: a fast link sends
+// thousands of packets a second, and drawing the label for each costs more than sending it.
+class PacketCountShown {
+ public:
+  // Shows number at once when it is the last one or the last showing is old enough; otherwise
+  // keeps it for the next showing or Flush.
+  void Show(int number, int total) {
+    pending_ = number;
+    if (number < total && shown_.isValid() && shown_.elapsed() < kFrameMs) return;
+    Flush();
+  }
+  // Shows the number kept back, if any (before a failure, so the dialog shows where it stopped).
+  void Flush() {
+    if (pending_ < 0) return;
+    if (ProgressForm) ProgressForm->SetProgress(pending_);
+    pending_ = -1;
+    shown_.start();
+  }
+
+ private:
+  static constexpr qint64 kFrameMs = 15;
+  QElapsedTimer shown_;
+  int pending_ = -1;
 };
 
 void CopyToDataArea(TVornMBusComm& link, const FirmwareBlock& block) {
@@ -179,9 +205,11 @@ void TMainForm::UpdateProgramBtnClick() {
 
   RetryIntervalScope retryInterval(link);
   FirmwareBlock block;
+  PacketCountShown count;
   // A block that cannot be read ends the update: nothing made up goes to the printer.
   auto read = [&](std::int64_t offset, FirmwareBlock& into) {
     if (ReadFirmwareBlock(file, offset, into)) return true;
+    count.Flush();
     const QString reason = QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
     file.close();
     Fail(link, reason);
@@ -265,10 +293,11 @@ void TMainForm::UpdateProgramBtnClick() {
           if (ProgressForm) ProgressForm->SetMargin(packets);
           Status(Defs::UpdataInfo);
         }
-        if (ProgressForm) ProgressForm->SetProgress(step.parameter + 1);
+        count.Show(step.parameter + 1, packets);
         if (!read(step.offset, block)) return;
         CopyToDataArea(link, block);
         if (!link.SendPacket(kFirmwareCommand, step.parameter)) {
+          count.Flush();
           file.close();
           // Over the USB printer class the next update resumes with the data packets.
           if (usbPrinter) {

@@ -120,6 +120,7 @@ TEST_P(FirmwareStartPacket, KindZeroSendsTheStartPacketThenEveryPacket) {
   EXPECT_EQ(Data(packets[0]), Slice(file, c.startOffset));
   for (int i = 0; i < n; ++i) EXPECT_EQ(Data(packets[1 + i]), Slice(file, 256 * i)) << i;
   EXPECT_FALSE(progress->isVisible());
+  EXPECT_EQ(progress->CurLabel()->text(), QString::number(n)) << "the count ends at the last packet";
   EXPECT_EQ(recorder.Connections(), 0) << "no machine serial: no model steps";
 }
 
@@ -232,6 +233,7 @@ TEST_F(Firmware, FailingPacketShowsTheErrorUntilOk) {
   ChooseFile(FirmwareImage(2000));
   PressF5();
   EXPECT_EQ(progress->StatusLabel()->text(), QStringLiteral("升级程序...失败!"));
+  EXPECT_EQ(progress->CurLabel()->text(), QStringLiteral("2")) << "the failed packet's number";
   EXPECT_EQ(ProgressState, ProgressClosed);
   EXPECT_EQ(Commands(FirmwarePackets()), (std::vector<Command>{{15, 68}, {15, 0}, {15, 1}, {15, 1}}));
   EXPECT_FALSE(ResumeSkipStartPacket) << "resuming is for the USB printer class";
