@@ -36,7 +36,13 @@ void TMBusComm::Open() {
   comm_.SetStopBits(TStopBits::_1);
 
   switch (mode_) {
-    case tmRS232: comm_.Open(); break;
+    case tmRS232:
+      // A read-back that stopped short leaves its port open; another port name means another
+      // printer.
+      if (comm_.IsOpen() && serialOpenedAs_ != commName_) comm_.Close();
+      comm_.Open();
+      serialOpenedAs_ = commName_;
+      break;
     case tmTCPIP: ConnectTcp(); break;
     case tmUSB: usb_.Open(); break;
     case tmBlueTooth: break;
@@ -44,7 +50,12 @@ void TMBusComm::Open() {
 }
 
 void TMBusComm::ConnectTcp() {
-  if (tcp_.Connected()) return;
+  // Nothing reads the TCP connection, so it stays open after a read-back; a new address or port
+  // needs a new connection.
+  if (tcp_.Connected()) {
+    if (tcpOpenedHost_ == ip_.trimmed() && tcpOpenedPort_ == rawTcpPort_) return;
+    tcp_.Close();
+  }
   QElapsedTimer clock;
   clock.start();
   std::optional<std::uint32_t> address = platform::ParseIPv4(ip_.trimmed());
@@ -73,6 +84,8 @@ void TMBusComm::ConnectTcp() {
     throw ECommsError(QStringLiteral("Cannot connect to %1:%2").arg(ip_).arg(rawTcpPort_),
                       tcp_.ErrorString());
   }
+  tcpOpenedHost_ = ip_.trimmed();
+  tcpOpenedPort_ = rawTcpPort_;
 }
 
 bool TMBusComm::SendData(const std::uint8_t* bytes, std::size_t length, std::uint32_t expectedTotal) {

@@ -28,7 +28,8 @@ class TMBusComm : public QObject {
   ~TMBusComm() override;
 
   // Prepares every channel (serial settings, network address), then opens the one of mode().
-  // Open errors of the transports propagate (ECommsError: "Error opening serial port",
+  // A serial port or TCP connection still open from an earlier read-back to another port or
+  // address is closed first, so the request never goes to the previous printer. Open errors of the transports propagate (ECommsError: "Error opening serial port",
   // "Error open USB device", or the failed TCP connect).
   void Open();
   // Starts a read-back: forgets what was collected, stores the expected total and sends the
@@ -83,6 +84,10 @@ class TMBusComm : public QObject {
   TMode mode_ = tmRS232;
   QString filename_;
   std::uint16_t rawTcpPort_ = kRawTcpPort;
+  // What the open serial port and TCP connection were opened for.
+  QString serialOpenedAs_;
+  QString tcpOpenedHost_;
+  std::uint16_t tcpOpenedPort_ = 0;
 
   TComm comm_;
   platform::TcpClient tcp_;

@@ -185,6 +185,52 @@ TEST(MBusComm, SendsTheWholeRequestToTheNetworkPrinterAndCollectsNothingThere) {
   EXPECT_FALSE(mbus.SendData(request.data(), request.size(), 100)) << "closed: nothing sent";
 }
 
+// The flash read leaves its channel open when the reply stops short (and always on TCP, where
+// nothing is collected). The next read-back to another port or address must reach that printer,
+// not the one still connected; the same target keeps its connection.
+TEST(MBusComm, ANewPortOrAddressOpensAnewAndTheRequestGoesThere) {
+  const Bytes first = {0x04, 1}, second = {0x04, 2}, third = {0x04, 3};
+  {
+    SCOPED_TRACE("serial");
+    PtyPair a, b;
+    TMBusComm mbus;
+    mbus.Setmode(tmRS232);
+    mbus.SetCommName(a.DevicePath());
+    mbus.Open();
+    ASSERT_TRUE(mbus.SendData(first.data(), first.size(), 10));
+    EXPECT_EQ(a.Read(first.size()), first);
+    mbus.Open();  // the same port: stays as it is
+    ASSERT_TRUE(mbus.SendData(second.data(), second.size(), 10));
+    EXPECT_EQ(a.Read(second.size()), second);
+
+    mbus.SetCommName(b.DevicePath());
+    mbus.Open();
+    ASSERT_TRUE(mbus.SendData(third.data(), third.size(), 10));
+    EXPECT_EQ(b.Read(third.size()), third);
+    EXPECT_TRUE(a.Read(1, 200).empty()) << "nothing more to the first printer";
+  }
+  {
+    SCOPED_TRACE("TCP");
+    TcpRecorder a, b;
+    TMBusComm mbus;
+    mbus.Setmode(tmTCPIP);
+    mbus.Setip("127.0.0.1");
+    mbus.SetRawTcpPortForTest(a.Port());
+    mbus.Open();
+    ASSERT_TRUE(mbus.SendData(first.data(), first.size(), 10));
+    mbus.Open();
+    ASSERT_TRUE(mbus.SendData(second.data(), second.size(), 10));
+    EXPECT_EQ(a.WaitFor(4), (Bytes{0x04, 1, 0x04, 2}));
+    EXPECT_EQ(a.Connections(), 1);
+
+    mbus.SetRawTcpPortForTest(b.Port());
+    mbus.Open();
+    ASSERT_TRUE(mbus.SendData(third.data(), third.size(), 10));
+    EXPECT_EQ(b.WaitFor(third.size()), third);
+    EXPECT_EQ(a.Received().size(), 4u) << "nothing more to the first printer";
+  }
+}
+
 // A network printer that never answers the connection request: the open gives up after the
 // channel's connect time-out, whether the address is dotted or a name to look up first.
 TEST(MBusComm, ANetworkPrinterThatNeverAnswersFailsTheOpenAfterTwoSeconds) {
