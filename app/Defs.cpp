@@ -500,8 +500,12 @@ void SetNavigationCaptions(QWidget* mainForm) {
   const QStringList captions = {ResrgNavItem110, ResrgNavItem120, ResrgNavItem130, ResrgNavItem140,
                                 ResrgNavItem200, ResrgNavItem220, QStringLiteral("-"),
                                 ResrgNavItem160, QStringLiteral("-"), ResrgNavItem180};
-  for (int i = 0; i < captions.size() && i < nav->Items().Count(); ++i)
-    nav->Items().GetItem(i)->SetCaption(captions[i]);
+  for (int i = 0; i < captions.size() && i < nav->Items().Count(); ++i) {
+    TUiGroupItem* item = nav->Items().GetItem(i);
+    // A hint that repeats the caption follows it into the new language.
+    if (!item->Hint().isEmpty() && item->Hint() == item->Caption()) item->SetHint(captions[i]);
+    item->SetCaption(captions[i]);
+  }
 }
 
 // The refill that only an import does: lists built from the arrays and messages, the code page

@@ -154,6 +154,7 @@ TEST_F(LanguageFilesTest, EnglishLeavesNoChineseText) {
   ASSERT_TRUE(nav);
   for (int i = 0; i < 10 && i < nav->Items().Count(); ++i) {
     EXPECT_FALSE(HasCjk(nav->Items().GetItem(i)->Caption())) << "rgNav item " << i;
+    EXPECT_FALSE(HasCjk(nav->Items().GetItem(i)->Hint())) << "rgNav item hint " << i;
   }
   for (const char* name : {"rgbCommSetUSB", "rgbPrintMode", "UiRadioGroup1"}) {
     auto* group = mainForm->findChild<TUiRadioGroup*>(QString::fromLatin1(name));
