@@ -19,6 +19,9 @@ inline constexpr std::uint16_t kFirmwareEndParameter = 0xFFFF;
 inline constexpr std::int64_t kFirmwareStartOffset = 0x4400;      // the first byte of packet 68
 inline constexpr std::int64_t kFirmwareIdentityOffset = 0x201E;
 inline constexpr int kFirmwareSmallFilePackets = 64;
+// The packet number is 16 bits and 0xFFFF marks the end: a larger file would send packets under
+// numbers already used or under the end marker.
+inline constexpr int kFirmwareMaxPackets = 0xFFFF;
 
 using FirmwareBlock = std::array<std::uint8_t, 256>;
 

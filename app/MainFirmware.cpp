@@ -199,6 +199,17 @@ void TMainForm::UpdateProgramBtnClick() {
   QFile file(*path);
   if (!file.open(QIODevice::ReadOnly))
     return Fail(link, QStringLiteral("%1: %2").arg(*path, file.errorString()));
+  // An empty file would send a start packet of nothing but 0xFF and report success.
+  if (file.size() == 0) {
+    file.close();
+    return Fail(link, QStringLiteral("%1: the file is empty").arg(*path));
+  }
+  if (file.size() > std::int64_t(kFirmwareMaxPackets) * 256) {
+    file.close();
+    return Fail(link, QStringLiteral("%1: larger than %2 packets of 256 bytes")
+                          .arg(*path)
+                          .arg(kFirmwareMaxPackets));
+  }
   const int packets = FirmwarePacketCount(file.size());
   if (ProgressForm) ProgressForm->SetMargin(packets);
   Status(Defs::UpdataInfo);

@@ -240,6 +240,34 @@ TEST_F(Firmware, FailingPacketShowsTheErrorUntilOk) {
   EXPECT_FALSE(Succeeded());
 }
 
+TEST_F(Firmware, AnEmptyFileOrOneBeyondTheLastPacketNumberIsRefusedBeforeAnyPacket) {
+  struct Case {
+    const char* name;
+    qint64 size;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"empty", 0, "the file is empty"},
+      // Packet 65535 would go under the end marker's number, the next ones under used numbers.
+      {"65536_packets", qint64(0xFFFF) * 256 + 1, "larger than 65535 packets of 256 bytes"},
+  };
+  AcknowledgeErrors();
+  for (const Case& c : cases) {
+    printer.Core().ClearReceived();
+    prompts->Clear();
+    ChooseFile(QByteArray());
+    {
+      QFile file(folder.FilePath("fw.bin"));
+      ASSERT_TRUE(file.resize(c.size)) << c.name;  // sparse: nothing is written
+    }
+    PressF5();
+    EXPECT_TRUE(progress->StatusLabel()->text().endsWith(QString::fromUtf8(c.message)))
+        << c.name << ": " << progress->StatusLabel()->text().toStdString();
+    EXPECT_TRUE(FirmwarePackets().empty()) << c.name;
+    EXPECT_FALSE(Succeeded()) << c.name;
+  }
+}
+
 // ---- The identity check ----
 
 class FirmwareIdentityCheck : public Firmware {
