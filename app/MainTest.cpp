@@ -91,7 +91,8 @@ void TMainForm::btn4Click() {
   AddSendLine(ModelReadLine());
   ReplyExpected = true;
   ReplyArrived = false;
-  btnSendDataClick();
+  // A port that cannot be opened has shown why; the write would only fail again.
+  if (!SendMemoData()) return;
 
   ui->MemoSendData->clear();
   const QString model = PlainModelText(MachineHeadType, MachineVoltage);

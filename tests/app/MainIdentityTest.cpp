@@ -6,7 +6,10 @@
 #include <cstring>
 
 #include "app/Defs.h"
+#include "app/RawChannel.h"
+#include "link/USBComm.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/FakeUsbTree.h"
 #include "tests/support/SimPrinterPty.h"
 #include "tests/support/TcpRecorder.h"
 
@@ -228,6 +231,21 @@ TEST_F(ModelWrite, AMalformedOrEmptySerialSendsNothing) {
   Get<QPushButton>("btn4")->click();
   EXPECT_EQ(prompts->MessageTexts(), QStringList({"第五位错误"}));
   EXPECT_EQ(recorder.Connections(), 0);
+}
+
+TEST_F(ModelWrite, APortThatCannotBeOpenedShowsOneErrorAndWritesNothing) {
+  FakeUsbTree empty;
+  empty.UseForProgram();
+  usbCommTest->SetSysfsRoot(empty.SysRoot());
+  usbCommTest->SetDevRoot(empty.DevRoot());
+  UseUsbPrinter();
+  Get<QLineEdit>("edt_MachineSerialNo")->setText(QStringLiteral("RVA31Hs"));
+  Get<QPushButton>("btn4")->click();
+  ASSERT_EQ(prompts->Count(ScriptedPrompter::Kind::Message), 1) << prompts->MessageTexts().join(" | ").toStdString();
+  EXPECT_EQ(prompts->MessageTexts()[0].section(QLatin1Char('\n'), 0, 0), TUSBComm::kErrNoDevice);
+  EXPECT_TRUE(Get<QPlainTextEdit>("MemoSendData")->toPlainText().startsWith(ModelReadLine()))
+      << "the model write was not prepared";
+  EXPECT_FALSE(ReplyExpected);
 }
 
 }  // namespace
