@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "app/Defs.h"
 #include "app/Main.h"
 #include "link/PubComm.h"
 #include "platform/CodePage.h"
@@ -102,6 +103,8 @@ class MainLayoutTest : public ::testing::TestWithParam<Language> {
     form.reset();
     FreePubComm();
     platform::SetAnsiCodePage(0);
+    // The messages loaded from a language file stay Simplified Chinese for the tests after.
+    Defs::RestoreBuiltInTexts();
   }
 
   template <typename T>
