@@ -124,8 +124,8 @@ class TMainForm : public QWidget {
   // The send memo as bytes, sent on the chosen channel. An open failure is shown.
   void btnSendDataClick();
   // The same for callers that go on afterwards: false when the port could not be opened (the
-  // reason has been shown).
-  bool SendMemoData();
+  // reason has been shown, or put into *error when that is given).
+  bool SendMemoData(QString* error = nullptr);
   void btnClearSendDataClick();
   void btnClearLogClick();
   // Sends the bytes on the chosen channel; false when nothing could be sent. Opening a serial

@@ -364,9 +364,11 @@ void TMainForm::UpdateProgramBtnClick() {
     openGlobalUsb();
     ui->MemoSendData->clear();
     AddSendLine(ModelWriteLine(MachineModelText));
-    const bool sent = SendMemoData();
+    QString error;
+    const bool sent = SendMemoData(&error);
     closeGlobalUsb();
-    if (!sent) return;
+    // The dialog shows why the model could not be written, with its OK button.
+    if (!sent) return Fail(link, error);
   }
 
   // 12.

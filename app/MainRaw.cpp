@@ -112,7 +112,7 @@ void TMainForm::BindRawHandlers() {
 
 void TMainForm::btnSendDataClick() { SendMemoData(); }
 
-bool TMainForm::SendMemoData() {
+bool TMainForm::SendMemoData(QString* errorText) {
   const std::vector<std::uint8_t> stream =
       MemoToBytes(MemoLines(ui->MemoSendData->toPlainText()), ui->chkbSendDataHex->isChecked(),
                   platform::AnsiCodePage());
@@ -122,7 +122,10 @@ bool TMainForm::SendMemoData() {
   } catch (const ECommsError& error) {
     QString text = error.Message();
     if (!error.Detail().isEmpty()) text += QStringLiteral("\n") + error.Detail();
-    platform::ShowError(text, Defs::ErrorInfo);
+    if (errorText)
+      *errorText = text;
+    else
+      platform::ShowError(text, Defs::ErrorInfo);
     return false;
   }
 }

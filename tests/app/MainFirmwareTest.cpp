@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstring>
+#include <optional>
 
 #include "app/FirmwarePlan.h"
 #include "link/USBComm.h"
@@ -476,6 +477,36 @@ TEST_F(FirmwareUsb, AFailedDataPacketIsResumedFromPacketZeroWithoutModelCheckOrS
   EXPECT_FALSE(ResumeSkipStartPacket);
   EXPECT_FALSE(UsbPortOpen);
   EXPECT_FALSE(usbCommTest->IsOpen());
+}
+
+TEST_F(FirmwareUsb, AModelWriteThatCannotOpenTheDeviceShowsWhyInTheDialog) {
+  ASSERT_TRUE(folder.WriteFile("fw.bin", FirmwareImage(256 * 2)));
+  Get<QLineEdit>("edt_MachineSerialNo")->setText(QStringLiteral("RVA1Kw4"));
+  prompts->AnswerOpenFile(folder.FilePath("fw.bin"));
+  // The raw channel loses the device while the printer restarts; the framed link keeps it.
+  FakeUsbTree empty;
+  auto* watch = new QTimer(form.get());
+  QObject::connect(watch, &QTimer::timeout, [this, watch, &empty] {
+    if (progress->StatusLabel()->text() != QStringLiteral("waiting...")) return;
+    watch->stop();
+    usbCommTest->SetSysfsRoot(empty.SysRoot());
+    usbCommTest->SetDevRoot(empty.DevRoot());
+  });
+  watch->start(5);
+  std::optional<QString> shown;
+  auto* ok = new QTimer(form.get());
+  QObject::connect(ok, &QTimer::timeout, [this, &shown] {
+    if (ProgressState != ProgressErrorShown || !progress->OKBtn()->isVisible()) return;
+    shown = progress->StatusLabel()->text();
+    progress->OKBtn()->click();
+  });
+  ok->start(20);
+  Get<QPushButton>("UpdateProgramBtn")->click();
+  ASSERT_TRUE(shown.has_value()) << "the dialog showed no error";
+  EXPECT_EQ(shown->section(QLatin1Char('\n'), 0, 0), TUSBComm::kErrNoDevice);
+  EXPECT_FALSE(prompts->MessageTexts().contains(QStringLiteral("升级程序成功!")));
+  EXPECT_EQ(ProgressState, ProgressClosed);
+  EXPECT_FALSE(UsbPortOpen);
 }
 
 }  // namespace
