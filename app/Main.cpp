@@ -536,12 +536,15 @@ void TMainForm::SendCommandCom(const std::uint8_t* bytes, std::size_t count) {
   }
   platform::Pump::ProcessPending();
   WaitMs(300);
-  const bool written = port.WriteData(bytes, count);
+  const unsigned failuresBefore = port.WriteFailures();
+  bool written = port.WriteData(bytes, count);
   if (written) {
     // Closing the port must not cut the bytes off: wait until the writer has passed them on,
     // at most the time they take on the line plus a margin.
     const int lineMs = int(std::ceil(double(count) * ByteTimeMicros(port.Settings()) / 1000.0));
     platform::Pump::WaitUntil([&port] { return port.SendEmpty(); }, lineMs + 1000, &StopFlag);
+    // Queued is not sent: the bytes count as written only once they left and the device took them.
+    written = port.SendEmpty() && port.WriteFailures() == failuresBefore;
   }
   WaitMs(500);
   platform::ShowMessage(written ? QStringLiteral("Ok!") : QStringLiteral("Fail!"));
@@ -560,8 +563,13 @@ void TMainForm::SendCommandUsb(const std::uint8_t* bytes, std::size_t count) {
   }
   platform::Pump::ProcessPending();
   WaitMs(300);
-  const bool written = usb.WriteData(bytes, count);
-  if (written) platform::Pump::WaitUntil([&usb] { return usb.SendEmpty(); }, 3000, &StopFlag);
+  const unsigned failuresBefore = usb.WriteFailures();
+  bool written = usb.WriteData(bytes, count);
+  if (written) {
+    platform::Pump::WaitUntil([&usb] { return usb.SendEmpty(); }, 3000, &StopFlag);
+    // Queued is not sent: the bytes count as written only once they left and the device took them.
+    written = usb.SendEmpty() && usb.WriteFailures() == failuresBefore;
+  }
   WaitMs(500);
   platform::ShowMessage(written ? QStringLiteral("Ok!") : QStringLiteral("Fail!"));
   usb.Close();

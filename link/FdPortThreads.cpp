@@ -32,6 +32,7 @@ FdPortThreads::StartResult FdPortThreads::Start(Device device, platform::Message
   }
   stopRequested_ = false;
   sendEmpty_ = true;
+  writeFailures_ = 0;
   ++session_;
   const Poster poster(std::move(target), session_);
 
@@ -222,6 +223,7 @@ void FdPortThreads::WriterMain(Poster poster) {
     bool stopped = false;
     if (!WriteAll(block, &stopped)) {
       if (stopped) break;
+      writeFailures_.fetch_add(1, std::memory_order_acq_rel);
       if (device_.hangupOnWriteError) {
         poster.Post(kMsgRequestHangup);
         break;

@@ -91,6 +91,9 @@ class FdPortThreads {
   bool SendEmpty() const { return sendEmpty_.load(std::memory_order_acquire); }
   // Number of the running (or last) session, as carried in the messages' wparam.
   std::intptr_t Session() const { return session_; }
+  // Blocks the device refused since the threads started (all or part of the block was lost).
+  // A caller that must know its bytes went out compares this before and after its write.
+  unsigned WriteFailures() const { return writeFailures_.load(std::memory_order_acquire); }
 
  private:
   void ReaderMain(Poster poster);
@@ -112,4 +115,5 @@ class FdPortThreads {
   bool writerEnded_ = false;                     // guarded by mutex_
   std::atomic<bool> stopRequested_{false};       // the same, readable without the lock
   std::atomic<bool> sendEmpty_{true};
+  std::atomic<unsigned> writeFailures_{0};
 };

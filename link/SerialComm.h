@@ -126,6 +126,8 @@ class TComm : public QObject {
   bool WriteData(const std::uint8_t* buffer, std::size_t size);
   // True while nothing handed to WriteData is waiting to be written.
   bool SendEmpty() const { return threads_.SendEmpty(); }
+  // Blocks the device refused since the port opened.
+  unsigned WriteFailures() const { return threads_.WriteFailures(); }
 
   const QString& CommName() const { return commName_; }
   void SetCommName(const QString& name) { commName_ = name; }

@@ -42,6 +42,8 @@ class TUSBComm : public QObject {
   bool WriteData(const std::uint8_t* buffer, std::size_t size);
   // True while nothing handed to WriteData is waiting to be written.
   bool SendEmpty() const { return threads_.SendEmpty(); }
+  // Blocks the device refused since the port opened.
+  unsigned WriteFailures() const { return threads_.WriteFailures(); }
 
   // Stored only; they take no part in choosing the device.
   std::uint16_t VendorID() const { return vendorId_; }

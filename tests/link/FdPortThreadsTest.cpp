@@ -66,6 +66,7 @@ TEST(FdPortThreads, WithoutHangupMessagesADeadDeviceDropsBlocksAndTheWriterGoesO
   // One report when the writer started, unless the block came first, and one after the block.
   Pump::WaitUntil(
       [&] { return threads.SendEmpty() && rec.Count(FdPortThreads::kMsgSendEmpty) >= 1; }, 2000);
+  EXPECT_EQ(threads.WriteFailures(), 0u);
 
   pty.CloseTestEnd();
   pty.ReleaseDeviceEnd();
@@ -75,6 +76,8 @@ TEST(FdPortThreads, WithoutHangupMessagesADeadDeviceDropsBlocksAndTheWriterGoesO
   }
   Pump::Sleep(100);
   EXPECT_EQ(rec.Count(FdPortThreads::kMsgRequestHangup), 0);
+  // The queue runs empty either way; only the failure count tells a dropped block from a sent one.
+  EXPECT_EQ(threads.WriteFailures(), 3u);
   threads.Stop();
   EXPECT_FALSE(threads.Running());
   EXPECT_FALSE(threads.Write(block, 4));
@@ -100,6 +103,7 @@ TEST(FdPortThreads, WithHangupOnWriteErrorTheWriterAsksForHangupAndTakesNoMore) 
   Pump::WaitUntil([&] { return !threads.Write(block, 1); }, 2000);
   EXPECT_FALSE(threads.Write(block, 1)) << "no writer left to take blocks";
   EXPECT_TRUE(threads.SendEmpty());
+  EXPECT_EQ(threads.WriteFailures(), 1u);
 }
 
 TEST(FdPortThreads, EmptyQueueIsReportedOnlyOnceTheDriverHasSentEverything) {
