@@ -152,6 +152,9 @@ class TMainForm : public QWidget {
   // when no channel is chosen. Raises EInvalidDeviceNumber for an address the TCP/IP channel
   // cannot take as a device number.
   bool ChannelSetup();
+  // ChannelSetup for an operation about to start: what stops it (no channel chosen, an address
+  // that is no device number) is shown, with the focus on the address, and false returned.
+  bool ChannelSetupShown();
   // Puts "192.168.1.7" into every IP field whose text is not a dotted address.
   void ValidateIpFields();
   static bool IsValidIpText(const QString& text);

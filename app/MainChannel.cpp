@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QStringList>
 
+#include "app/Defs.h"
 #include "app/Main.h"
+#include "platform/Prompts.h"
 #include "link/VornMBus.h"
 #include "ui_Main.h"
 #include "widgets/DropDownComboBox.h"
@@ -36,6 +38,18 @@ void TMainForm::ValidateIpFields() {
     auto* edit = findChild<QLineEdit*>(QString::fromLatin1(name));
     if (edit && !IsValidIpText(edit->text())) edit->setText(kDefaultIp);
   }
+}
+
+bool TMainForm::ChannelSetupShown() {
+  try {
+    if (ChannelSetup()) return true;
+    platform::ShowError(QStringLiteral("No channel is chosen on the communication page."),
+                        Defs::ErrorInfo);
+  } catch (const EInvalidDeviceNumber& error) {
+    platform::ShowError(QString::fromUtf8(error.what()), Defs::ErrorInfo);
+    ui->IPAddrEd->setFocus();
+  }
+  return false;
 }
 
 bool TMainForm::ChannelSetup() {

@@ -129,12 +129,7 @@ void TMainForm::UpdateProgramBtnClick() {
   };
 
   // 1. Which kind of printer: a first connection for its device information.
-  try {
-    if (!ChannelSetup()) return;
-  } catch (const EInvalidDeviceNumber& error) {
-    platform::ShowMessage(QString::fromUtf8(error.what()));
-    return;
-  }
+  if (!ChannelSetupShown()) return;
   if (!OpenLink(link)) return;
   ShowProgress(Defs::Connect);
   const std::int32_t device = link.DeviceNumber;

@@ -601,17 +601,7 @@ void TMainForm::RunParamDownload() {
   // From here on "log.hex" is written, however the download ends.
   THexLog hexLog(FProgramDir + QStringLiteral("log.hex"));
   TVornMBusComm& link = *FVornMBusComm;
-  try {
-    if (!ChannelSetup()) {
-      platform::ShowError(QStringLiteral("No channel is chosen on the communication page."),
-                          Defs::ErrorInfo);
-      return;
-    }
-  } catch (const EInvalidDeviceNumber& error) {
-    platform::ShowError(ErrorText(error), Defs::ErrorInfo);
-    FocusControl(this, QStringLiteral("IPAddrEd"));
-    return;
-  }
+  if (!ChannelSetupShown()) return;
   // Every address, number and key the blocks need is checked before anything is sent (the
   // channel set-up may have reset address fields).
   app::ParamPageValues values = ReadParamPage();
@@ -732,17 +722,7 @@ void TMainForm::btn_UploadParamClick() {
 void TMainForm::RunParamUpload() {
   ParamsReadBack = false;
   TVornMBusComm& link = *FVornMBusComm;
-  try {
-    if (!ChannelSetup()) {
-      platform::ShowError(QStringLiteral("No channel is chosen on the communication page."),
-                          Defs::ErrorInfo);
-      return;
-    }
-  } catch (const EInvalidDeviceNumber& error) {
-    platform::ShowError(ErrorText(error), Defs::ErrorInfo);
-    FocusControl(this, QStringLiteral("IPAddrEd"));
-    return;
-  }
+  if (!ChannelSetupShown()) return;
 
   TLinkRun run(link);
   if (!run.Open()) return;

@@ -29,15 +29,6 @@ app::ParamBlock DataBlock(const TVornMBusComm& link) {
   return block;
 }
 
-// Sets up the link from the channel page; an address that is no device number is shown.
-bool SetUpChannel(TMainForm& form) {
-  try {
-    return form.ChannelSetup();
-  } catch (const EInvalidDeviceNumber& error) {
-    platform::ShowMessage(QString::fromUtf8(error.what()));
-    return false;
-  }
-}
 
 }  // namespace
 
@@ -47,7 +38,7 @@ void TMainForm::TestBtnClick() {
   if (!operation.Entered()) return;
   using namespace framedsteps;
   TVornMBusComm& link = *FVornMBusComm;
-  if (!SetUpChannel(*this) || !OpenLink(link)) return;
+  if (!ChannelSetupShown() || !OpenLink(link)) return;
   ShowProgress(Defs::Connect);
   const std::int32_t device = link.DeviceNumber;
   if (!link.ConnectDevice(device, 0, false)) return Fail(link, Defs::ConnectFail);
@@ -69,7 +60,7 @@ void TMainForm::btn5Click() {
   if (!operation.Entered()) return;
   using namespace framedsteps;
   TVornMBusComm& link = *FVornMBusComm;
-  if (!SetUpChannel(*this) || !OpenLink(link)) return;
+  if (!ChannelSetupShown() || !OpenLink(link)) return;
   if (!link.WakeDevice(link.DeviceNumber, 0)) {
     // The failure shows in the dialog with its OK button.
     if (ProgressForm) {
