@@ -407,6 +407,16 @@ void TVornMBusComm::SendFrame() {
   SendRaw(FrameBuf.data(), static_cast<std::uint16_t>(kMBusWireFrameSize));
 }
 
+bool TVornMBusComm::SendBroadcastFrame() {
+  SendFrame();
+  ExpectFrame = 0;
+  if (WaitReply(broadCastInterval_) < 0) {
+    CancelFlag = 1;
+    return false;
+  }
+  return true;
+}
+
 namespace {
 
 // Clears a secret range when the packet call that used it ends, however it ends.
@@ -427,15 +437,7 @@ bool TVornMBusComm::SendPacket(std::uint8_t command, std::uint16_t parameter) {
   SecretScope secret(*this);
   BuildPacket(PacketBuf.data(), command, parameter, DataArea.data());
 
-  if (broadCast_ && Framed()) {
-    SendFrame();
-    ExpectFrame = 0;
-    if (WaitReply(broadCastInterval_) < 0) {
-      CancelFlag = 1;
-      return false;
-    }
-    return true;
-  }
+  if (broadCast_ && Framed()) return SendBroadcastFrame();
 
   for (int n = 0;; ++n) {
     if (n > 0 && LogOn) log_.AddRetry(n);
@@ -748,24 +750,13 @@ bool TVornMBusComm::HandshakeTcpip(std::int32_t deviceNumber, std::uint8_t flag)
 bool TVornMBusComm::Handshake(std::int32_t deviceNumber, std::uint8_t flag) {
   if (mode_ == tmTCPIP) return HandshakeTcpip(deviceNumber, flag);
 
-  PacketBuf.fill(0);
-  PacketBuf[0] = kCmdConnection;
-  PacketBuf[1] = kParamHandshake & 0xFF;
-  PacketBuf[2] = kParamHandshake >> 8;
-  FillConnectionArea(PacketBuf.data() + kMBusDataOffset, deviceNumber, flag, broadCast_, true);
-  const std::uint16_t sum = MBusChecksum(PacketBuf.data());
-  PacketBuf[kMBusPacketSize] = static_cast<std::uint8_t>(sum & 0xFF);
-  PacketBuf[kMBusPacketSize + 1] = static_cast<std::uint8_t>(sum >> 8);
+  std::array<std::uint8_t, kMBusDataSize> data{};
+  FillConnectionArea(data.data(), deviceNumber, flag, broadCast_, true);
+  BuildPacket(PacketBuf.data(), kCmdConnection, kParamHandshake, data.data());
 
   if (broadCast_) {
     serial_->SetBaudRate(baudRate_);
-    SendFrame();
-    ExpectFrame = 0;
-    if (WaitReply(broadCastInterval_) < 0) {
-      CancelFlag = 1;
-      return false;
-    }
-    return true;
+    return SendBroadcastFrame();
   }
 
   for (int n = 0;; ++n) {
@@ -806,24 +797,13 @@ bool TVornMBusComm::ReadDeviceInfo(std::int32_t deviceNumber) {
     return RequestPacket(kCmdConnection, kParamDeviceInfo);
   }
 
-  PacketBuf.fill(0);
-  PacketBuf[0] = kCmdConnection;
-  PacketBuf[1] = kParamDeviceInfo & 0xFF;
-  PacketBuf[2] = kParamDeviceInfo >> 8;
-  if (broadCast_) FillConnectionArea(PacketBuf.data() + kMBusDataOffset, 0, 0, true, false);
-  const std::uint16_t sum = MBusChecksum(PacketBuf.data());
-  PacketBuf[kMBusPacketSize] = static_cast<std::uint8_t>(sum & 0xFF);
-  PacketBuf[kMBusPacketSize + 1] = static_cast<std::uint8_t>(sum >> 8);
+  std::array<std::uint8_t, kMBusDataSize> data{};
+  if (broadCast_) FillConnectionArea(data.data(), 0, 0, true, false);
+  BuildPacket(PacketBuf.data(), kCmdConnection, kParamDeviceInfo, data.data());
 
   if (broadCast_) {
     serial_->SetBaudRate(baudRate_);
-    SendFrame();
-    ExpectFrame = 0;
-    if (WaitReply(broadCastInterval_) < 0) {
-      CancelFlag = 1;
-      return false;
-    }
-    return true;
+    return SendBroadcastFrame();
   }
 
   for (int n = 0;; ++n) {
@@ -860,15 +840,11 @@ bool TVornMBusComm::SayGoodbye(std::int32_t deviceNumber, std::uint8_t byte) {
     return SendPacket(kCmdConnection, kParamGoodbye);
   }
 
-  std::array<std::uint8_t, 313> goodbye{};
-  goodbye[0] = kCmdConnection;
-  goodbye[1] = kParamGoodbye & 0xFF;
-  goodbye[2] = kParamGoodbye >> 8;
-  DeviceNumberToBcd(deviceNumber, goodbye.data() + kMBusDataOffset);
-  goodbye[kMBusDataOffset + 4] = byte;
-  const std::uint16_t sum = MBusChecksum(goodbye.data());
-  goodbye[kMBusPacketSize] = static_cast<std::uint8_t>(sum & 0xFF);
-  goodbye[kMBusPacketSize + 1] = static_cast<std::uint8_t>(sum >> 8);
+  std::array<std::uint8_t, kMBusDataSize> data{};
+  DeviceNumberToBcd(deviceNumber, data.data());
+  data[4] = byte;
+  decltype(PacketBuf) goodbye{};
+  BuildPacket(goodbye.data(), kCmdConnection, kParamGoodbye, data.data());
 
   for (int n = 0; n < kGoodbyeTries; ++n) {
     PacketBuf = goodbye;

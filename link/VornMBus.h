@@ -229,6 +229,8 @@ class TVornMBusComm : public QObject {
   void BuildPacket(std::uint8_t* buffer, std::uint8_t command, std::uint16_t parameter,
                    const std::uint8_t* data);
   void SendFrame();  // encode the packet buffer, append 0xFF, send 302 bytes
+  // Broadcast form: one frame, no retry; silence counts as success, a refusal or cancel fails.
+  bool SendBroadcastFrame();
   void FillConnectionArea(std::uint8_t* data, std::int32_t deviceNumber, std::uint8_t flag,
                           bool broadcastForm, bool withClock);
   bool HandshakeTcpip(std::int32_t deviceNumber, std::uint8_t flag);
