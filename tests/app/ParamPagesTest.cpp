@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/Main.h"
+#include "tests/app/LayoutFixture.h"
 #include "link/PubComm.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
@@ -370,100 +371,14 @@ TEST_F(ParamPagesTest, AFileThatCannotBeReadIsReportedAndChangesNothing) {
 // on every key editor page and with the service fields shown. With TESSARO_SCREENSHOTS set to a
 // folder, each page is saved there as a picture per language.
 
-struct PageLanguage {
-  int codePage;
-  const char* name;
-};
-const PageLanguage kPageLanguages[] = {{936, "chinese"}, {950, "traditional"}, {1252, "english"}};
-
-QString DataFolder() {
-  return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../data"));
-}
-
-class ParamPagesLayoutTest : public ::testing::TestWithParam<PageLanguage> {
+class ParamPagesLayoutTest : public layout::WindowInLanguage {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(folder.Ok());
-    for (const char* file : {"Chinese.LNG", "BigGb.LNG", "English.LNG"})
-      ASSERT_TRUE(QFile::copy(QDir(DataFolder()).filePath(QString::fromLatin1(file)),
-                              folder.FilePath(QString::fromLatin1(file))));
-    qputenv("TESSARO_TTY_SYSFS", folder.FilePath("sys/class/tty").toUtf8());
-    QDir().mkpath(folder.FilePath("sys/class/tty"));
-    platform::SetAnsiCodePage(GetParam().codePage);
-    form = std::make_unique<TMainForm>();
-    form->resize(1024, 768);
-    form->show();
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    form.reset();
-    FreePubComm();
-    platform::SetAnsiCodePage(0);
-  }
-
-  // Widgets on screen below the page that show a text of their own, with the width that text
-  // needs on one line (labels that wrap need none).
-  std::vector<std::pair<QWidget*, int>> TextWidgets(QWidget* page) const {
-    std::vector<std::pair<QWidget*, int>> out;
-    for (QWidget* w : page->findChildren<QWidget*>()) {
-      if (!w->isVisibleTo(form.get()) || w->objectName().startsWith(QLatin1String("qt_"))) continue;
-      int needed = -1;
-      if (auto* label = qobject_cast<QLabel*>(w))
-        needed = label->wordWrap() || label->text().isEmpty() ? 0 : label->sizeHint().width();
-      else if (auto* group = qobject_cast<QGroupBox*>(w))
-        needed = group->title().isEmpty() ? 0 : group->fontMetrics().horizontalAdvance(group->title()) + 16;
-      else if (auto* button = qobject_cast<QAbstractButton*>(w))
-        needed = button->text().isEmpty() ? 0 : button->minimumSizeHint().width();
-      if (needed >= 0) out.push_back({w, needed});
-    }
-    return out;
-  }
-
   void CheckPage(QWidget* page, const QString& where) {
-    QApplication::processEvents();
+    WindowInLanguage::CheckPage(page, where);
     // The page fits the window; it never pushes the window past the screen it was sized for.
     EXPECT_LE(form->height(), 768) << where.toStdString();
-    const auto widgets = TextWidgets(page);
-    for (const auto& [w, needed] : widgets) {
-      const std::string name = (where + " " + w->objectName()).toStdString();
-      EXPECT_GE(w->width(), needed) << name;
-      // A label that wraps gets the height of all its lines.
-      if (auto* label = qobject_cast<QLabel*>(w); label && label->wordWrap() && !label->text().isEmpty()) {
-        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << name << " lines cut";
-      }
-      // Not cut off by the frames around it or by the page.
-      QRect visible(w->mapTo(page, QPoint(0, 0)), w->size());
-      for (QWidget* p = w->parentWidget(); p && p != page; p = p->parentWidget())
-        visible &= QRect(p->mapTo(page, QPoint(0, 0)), p->size());
-      visible &= page->rect();
-      EXPECT_GE(visible.width(), std::min(w->width(), needed)) << name << " clipped";
-      EXPECT_GE(visible.height(), std::min(w->height(), w->minimumSizeHint().height())) << name << " clipped";
-    }
-    for (std::size_t i = 0; i < widgets.size(); ++i)
-      for (std::size_t j = i + 1; j < widgets.size(); ++j) {
-        QWidget* a = widgets[i].first;
-        QWidget* b = widgets[j].first;
-        if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
-        EXPECT_FALSE(QRect(a->mapTo(page, QPoint(0, 0)), a->size())
-                         .intersects(QRect(b->mapTo(page, QPoint(0, 0)), b->size())))
-            << (where + " " + a->objectName() + " overlaps " + b->objectName()).toStdString();
-      }
-    const QByteArray shots = qgetenv("TESSARO_SCREENSHOTS");
-    if (!shots.isEmpty())
-      form->grab().save(QDir(QString::fromLocal8Bit(shots))
-                            .filePath(QStringLiteral("params-%1-%2.png").arg(QLatin1String(GetParam().name), where)));
+    Save(where, "params");
   }
-
-  template <typename T>
-  T* Get(const char* name) const {
-    T* control = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
-
-  TempProgramFolder folder;
-  ScopedScriptedPrompter prompts;
-  std::unique_ptr<TMainForm> form;
 };
 
 TEST_P(ParamPagesLayoutTest, CaptionsAreWholeAndApart) {
@@ -484,7 +399,7 @@ TEST_P(ParamPagesLayoutTest, CaptionsAreWholeAndApart) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ParamPagesLayoutTest, ::testing::ValuesIn(kPageLanguages),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Languages, ParamPagesLayoutTest, ::testing::ValuesIn(layout::kLanguages),
+                         layout::LanguageName);
 
 }  // namespace
