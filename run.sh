@@ -4,5 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target tessaro
+if [ -z "${JOBS:-}" ]; then
+  mem_gb=$(awk '/MemAvailable/ {print int($2 / 1048576)}' /proc/meminfo)
+  JOBS=$(( mem_gb / 1 ))
+  [ "$JOBS" -gt "$(nproc)" ] && JOBS=$(nproc)
+  [ "$JOBS" -lt 1 ] && JOBS=1
+fi
+cmake --build build -j"$JOBS" --target tessaro
 exec ./build/bin/tessaro "$@"
