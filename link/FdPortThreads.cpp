@@ -187,6 +187,7 @@ bool FdPortThreads::WriteAll(const std::vector<std::uint8_t>& block, bool* stopp
 
 void FdPortThreads::WriterMain(Poster poster) {
   bool wroteSinceReport = true;  // the empty queue is reported once at the start
+  bool hangup = false;
   for (;;) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (queue_.empty()) {
@@ -205,7 +206,7 @@ void FdPortThreads::WriterMain(Poster poster) {
           wroteSinceReport = false;
           lock.unlock();  // never post under our lock: the owner's thread takes it in Write()
           if (!poster.Post(kMsgSendEmpty)) {
-            poster.Post(kMsgRequestHangup);
+            hangup = true;
             lock.lock();
             break;
           }
@@ -225,7 +226,7 @@ void FdPortThreads::WriterMain(Poster poster) {
       if (stopped) break;
       writeFailures_.fetch_add(1, std::memory_order_acq_rel);
       if (device_.hangupOnWriteError) {
-        poster.Post(kMsgRequestHangup);
+        hangup = true;
         break;
       }
     }
@@ -238,4 +239,7 @@ void FdPortThreads::WriterMain(Poster poster) {
     queue_.clear();
   }
   sendEmpty_ = true;
+  // Only now, with the writer marked as ended: an owner that reacts to the hang-up by writing
+  // again is refused at once instead of queueing a block that nobody will ever write or report.
+  if (hangup) poster.Post(kMsgRequestHangup);
 }

@@ -93,6 +93,8 @@ TEST(FdPortThreads, WithHangupOnWriteErrorTheWriterAsksForHangupAndTakesNoMore) 
   d.fd = device.fd();
   d.hangupOnWriteError = true;
   d.hangupOnReadEnd = false;  // only the writer speaks here
+  // A slow way out of the writer: the hang-up must not be seen before the writer takes no more.
+  d.purgeOutput = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
   ASSERT_EQ(threads.Start(d, rec.window.Target()), FdPortThreads::StartResult::Ok);
   pty.CloseTestEnd();
   pty.ReleaseDeviceEnd();
@@ -100,7 +102,7 @@ TEST(FdPortThreads, WithHangupOnWriteErrorTheWriterAsksForHangupAndTakesNoMore) 
   ASSERT_TRUE(threads.Write(block, 1));
   Pump::WaitUntil([&] { return rec.Count(FdPortThreads::kMsgRequestHangup) > 0; }, 2000);
   EXPECT_EQ(rec.Count(FdPortThreads::kMsgRequestHangup), 1);
-  Pump::WaitUntil([&] { return !threads.Write(block, 1); }, 2000);
+  // The owner reacts to the hang-up at once: a block written then would never be reported.
   EXPECT_FALSE(threads.Write(block, 1)) << "no writer left to take blocks";
   EXPECT_TRUE(threads.SendEmpty());
   EXPECT_EQ(threads.WriteFailures(), 1u);
