@@ -315,6 +315,26 @@ TEST_F(FontFiles, TextFormsReadBackTheStoredBytesOfEveryFormat) {
   }
 }
 
+TEST_F(FontFiles, TextLinesFollowTheGlyphAsStored) {
+  // Turned 12 x 24 glyphs are 36 bytes as stored, compressed 9 x 17 ones 20: each glyph's lines
+  // hold 16, 16 and 4 items, or 16 and 4.
+  struct Case {
+    TFontFormat format;
+    std::vector<int> items;  // items per line of one glyph
+  };
+  const Case cases[] = {{Format(12, 24, 1), {16, 16, 4}}, {Format(9, 17, 0, true), {16, 4}}};
+  for (const Case& c : cases) {
+    const QByteArray doc = RandomGlyphs(c.format.Width, c.format.Height, 2, 8);
+    ASSERT_EQ(SaveFontDocument(doc, c.format, Path("t.c")), 0);
+    const QList<QByteArray> lines = ReadFile(Path("t.c")).split('\n');
+    ASSERT_EQ(lines.size(), qsizetype(2 * c.items.size() + 3));  // "{", "};" and the last break
+    for (std::size_t i = 0; i < 2 * c.items.size(); ++i)
+      EXPECT_EQ(lines[qsizetype(i) + 1].count(','), c.items[i % c.items.size()]) << i;
+    EXPECT_TRUE(lines[1].endsWith("    //00\r"));
+    EXPECT_TRUE(lines[1 + qsizetype(c.items.size())].endsWith("    //01\r"));
+  }
+}
+
 TEST_F(FontFiles, AutomaticModeReadsZeroBytesRawAndTextOtherwise) {
   ASSERT_TRUE(WriteFile(Path("a.hex"), Bytes({0x30, 0x00, 0x31})));
   EXPECT_EQ(LoadFontFile(Path("a.hex"), kLoadAuto), Bytes({0x30, 0x00, 0x31}));
