@@ -72,10 +72,11 @@ class Converters {
 
 thread_local Converters t_converters;
 
-// Runs iconv over the whole input; on a sequence it cannot convert it writes `replacement` and
-// skips `skip(in, left)` bytes of the input.
-template <typename SkipFn>
-QByteArray Convert(iconv_t cd, const QByteArray& input, const QByteArray& replacement, SkipFn skip) {
+// Runs iconv over the whole input; on a sequence it cannot convert it writes `replace(in)` and
+// skips `skip(in, left)` bytes of the input, and clears *complete when that is given.
+template <typename ReplaceFn, typename SkipFn>
+QByteArray Convert(iconv_t cd, const QByteArray& input, ReplaceFn replace, SkipFn skip,
+                   bool* complete = nullptr) {
   QByteArray output;
   output.reserve(input.size() * 2 + 16);
   char* in = const_cast<char*>(input.constData());
@@ -89,7 +90,8 @@ QByteArray Convert(iconv_t cd, const QByteArray& input, const QByteArray& replac
     if (rc != static_cast<std::size_t>(-1)) break;
     if (errno == E2BIG) continue;
     // EILSEQ (cannot convert) or EINVAL (cut short at the end).
-    output.append(replacement);
+    if (complete) *complete = false;
+    output.append(replace(in));
     const std::size_t n = std::min(inLeft, std::max<std::size_t>(1, skip(in, inLeft)));
     in += n;
     inLeft -= n;
@@ -109,6 +111,62 @@ std::size_t Utf8SequenceLength(const char* p, std::size_t left) {
   return std::min(n, left);
 }
 
+// Kept bytes: a byte of 0x80 and above that starts no valid character, as a lone surrogate.
+constexpr char16_t kKeptByteBase = 0xDC00;
+bool IsKeptByte(QChar c) { return c.unicode() >= kKeptByteBase + 0x80 && c.unicode() <= kKeptByteBase + 0xFF; }
+
+// One run of text without kept bytes to bytes in the code page.
+QByteArray EncodeRun(QStringView text, int codePage, bool* complete) {
+  if (text.isEmpty()) return {};
+  const iconv_t cd = t_converters.Get(codePage, false);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    QByteArray ascii;  // an unknown code page: ASCII only
+    for (QChar c : text) {
+      const bool ok = c.unicode() < 0x80;
+      if (!ok && complete) *complete = false;
+      ascii.append(ok ? static_cast<char>(c.unicode()) : '?');
+    }
+    return ascii;
+  }
+  // Unpaired surrogates become U+FFFD here, and then '?' like any other missing character.
+  return Convert(
+      cd, text.toUtf8(), [](const char*) { return QByteArrayLiteral("?"); }, Utf8SequenceLength, complete);
+}
+
+QString Decode(const QByteArray& bytes, int codePage, bool keepBytes) {
+  if (bytes.isEmpty()) return {};
+  const iconv_t cd = t_converters.Get(codePage, true);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    QString ascii;
+    for (char c : bytes) {
+      const auto byte = static_cast<unsigned char>(c);
+      ascii.append(byte < 0x80 ? QChar(byte) : keepBytes ? QChar(char16_t(kKeptByteBase + byte)) : QChar(0xFFFD));
+    }
+    return ascii;
+  }
+  // A byte that starts no valid character is replaced and the next byte tried, so one broken
+  // double-byte character costs at most its lead byte. A kept byte travels through the UTF-8
+  // text as 0xFF (which UTF-8 never holds) followed by the byte itself.
+  static const QByteArray replacement = QString(QChar(0xFFFD)).toUtf8();
+  const QByteArray utf8 = Convert(
+      cd, bytes,
+      [keepBytes](const char* at) {
+        const auto byte = static_cast<unsigned char>(*at);
+        return keepBytes && byte >= 0x80 ? QByteArray("\xFF", 1) + *at : replacement;
+      },
+      [](const char*, std::size_t) { return std::size_t{1}; });
+  if (!keepBytes) return QString::fromUtf8(utf8);
+  QString text;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i <= utf8.size(); ++i) {
+    if (i < utf8.size() && utf8.at(i) != '\xFF') continue;
+    text += QString::fromUtf8(utf8.constData() + start, i - start);
+    if (i + 1 < utf8.size()) text += QChar(char16_t(kKeptByteBase + static_cast<unsigned char>(utf8.at(++i))));
+    start = i + 1;
+  }
+  return text;
+}
+
 }  // namespace
 
 int AnsiCodePage() {
@@ -126,31 +184,27 @@ int AnsiCodePage() {
 
 void SetAnsiCodePage(int codePage) { g_forced.store(codePage > 0 ? codePage : 0, std::memory_order_relaxed); }
 
-QByteArray FromUnicode(const QString& text, int codePage) {
-  if (text.isEmpty()) return {};
-  // Unpaired surrogates become U+FFFD here, and then '?' like any other missing character.
-  const QByteArray utf8 = text.toUtf8();
-  const iconv_t cd = t_converters.Get(codePage, false);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    QByteArray ascii;  // an unknown code page: ASCII only
-    for (QChar c : text) ascii.append(c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '?');
-    return ascii;
+QByteArray FromUnicode(const QString& text, int codePage, bool* allEncoded) {
+  if (allEncoded) *allEncoded = true;
+  QByteArray bytes;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && !IsKeptByte(text.at(i))) continue;
+    bytes += EncodeRun(QStringView(text).mid(start, i - start), codePage, allEncoded);
+    if (i < text.size()) bytes += static_cast<char>(text.at(i).unicode() - kKeptByteBase);
+    start = i + 1;
   }
-  return Convert(cd, utf8, QByteArrayLiteral("?"), Utf8SequenceLength);
+  return bytes;
 }
 
-QString ToUnicode(const QByteArray& bytes, int codePage) {
-  if (bytes.isEmpty()) return {};
-  const iconv_t cd = t_converters.Get(codePage, true);
-  static const QByteArray replacement = QString(QChar(0xFFFD)).toUtf8();
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    QString ascii;
-    for (char c : bytes) ascii.append(static_cast<unsigned char>(c) < 0x80 ? QChar(c) : QChar(0xFFFD));
-    return ascii;
-  }
-  // A byte that starts no valid character is replaced and the next byte tried, so one broken
-  // double-byte character costs at most its lead byte.
-  return QString::fromUtf8(Convert(cd, bytes, replacement, [](const char*, std::size_t) { return std::size_t{1}; }));
+QString ToUnicode(const QByteArray& bytes, int codePage) { return Decode(bytes, codePage, false); }
+
+QString ToUnicodeKeepingBytes(const QByteArray& bytes, int codePage) { return Decode(bytes, codePage, true); }
+
+bool CanEncode(const QString& text, int codePage) {
+  bool complete = true;
+  FromUnicode(text, codePage, &complete);
+  return complete;
 }
 
 }  // namespace platform

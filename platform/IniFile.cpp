@@ -37,7 +37,9 @@ QString Unquote(QString value) {
 
 Line ParseLine(QByteArray raw, int codePage) {
   Line line;
-  const QString text = ToUnicode(raw, codePage).trimmed();
+  // Bytes the code page cannot show are kept in the names and values, so that writing them
+  // back gives the same bytes.
+  const QString text = ToUnicodeKeepingBytes(raw, codePage).trimmed();
   line.raw = std::move(raw);
   if (text.startsWith(QLatin1Char('['))) {
     const int close = text.indexOf(QLatin1Char(']'));
@@ -224,9 +226,12 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
   const QString text = OneLine(value);
   const int existing = d_->FindKey(sectionName, keyName);
   if (existing >= 0) {
-    // In place, keeping the key as the file spells it.
+    // In place, keeping the key's bytes as the file has them; an unchanged value keeps the
+    // whole line. ('=' is never the second byte of a double-byte character.)
     Line& line = d_->lines[static_cast<std::size_t>(existing)];
-    line = d_->MakeLine(line.name + QLatin1Char('=') + text);
+    if (line.value == text) return;
+    const QByteArray key = line.raw.left(line.raw.indexOf('=')).trimmed();
+    line = ParseLine(key + '=' + FromUnicode(text, d_->codePage), d_->codePage);
     d_->Invalidate();
     return;
   }

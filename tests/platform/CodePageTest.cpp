@@ -69,6 +69,52 @@ TEST(CodePage, MissingCharactersAndBrokenBytesAreReplaced) {
   EXPECT_TRUE(platform::FromUnicode({}, 950).isEmpty());
 }
 
+// Bytes that start no character of the code page come back as the same bytes through the
+// keeping decoder and FromUnicode, in between valid text of that code page.
+TEST(CodePage, KeptBytesComeBackAsTheSameBytes) {
+  struct Case {
+    int codePage;
+    const char* bytes;  // hex
+  };
+  const Case cases[] = {
+      {936, "4b80"},          // the euro sign of code page 936, a plain character
+      {936, "d6d0ff41"},      // 0xFF is no GBK byte
+      {936, "81207a"},        // lead byte without a trail byte
+      {936, "41d6"},          // lead byte cut off at the end
+      {950, "a4a4ff8041"},    // 0xFF and 0x80 are no Big5 bytes
+      {1252, "81418d8f909d"},  // the five bytes 1252 leaves unassigned
+  };
+  for (const Case& c : cases) {
+    const QByteArray bytes = Hex(c.bytes);
+    const QString kept = platform::ToUnicodeKeepingBytes(bytes, c.codePage);
+    EXPECT_EQ(platform::FromUnicode(kept, c.codePage).toHex(), QByteArray(c.bytes)) << c.codePage << " " << c.bytes;
+    EXPECT_TRUE(platform::CanEncode(kept, c.codePage)) << c.codePage << " " << c.bytes;
+    // The plain decoder still shows them as replacement characters.
+    EXPECT_EQ(platform::FromUnicode(platform::ToUnicode(bytes, c.codePage), c.codePage).toHex() == QByteArray(c.bytes),
+              QByteArray(c.bytes) == "4b80")
+        << c.codePage << " " << c.bytes;
+  }
+  EXPECT_EQ(platform::ToUnicodeKeepingBytes(Hex("d6d0ff"), 936), QString::fromUtf8("中") + QChar(0xDCFF));
+}
+
+TEST(CodePage, CanEncodeTellsWhetherACharacterWouldBecomeAQuestionMark) {
+  struct Case {
+    int codePage;
+    const char* text;
+    bool expected;
+  };
+  const Case cases[] = {
+      {936, "蓝牙打印机 Wi-Fi", true}, {936, "?", true},  {936, "한", false}, {936, "😀", false},
+      {950, "繁體", true},             {950, "们", false}, {1252, "café", true}, {1252, "中", false},
+  };
+  for (const Case& c : cases) {
+    bool complete = !c.expected;
+    platform::FromUnicode(QString::fromUtf8(c.text), c.codePage, &complete);
+    EXPECT_EQ(complete, c.expected) << c.codePage << " " << c.text;
+    EXPECT_EQ(platform::CanEncode(QString::fromUtf8(c.text), c.codePage), c.expected) << c.codePage << " " << c.text;
+  }
+}
+
 TEST(CodePage, AnsiCodePageFromLocaleEnvironmentAndOverride) {
   for (const char* v : {"LC_ALL", "LC_CTYPE", "LANG", "TESSARO_CODEPAGE"}) ::unsetenv(v);
   platform::SetAnsiCodePage(0);

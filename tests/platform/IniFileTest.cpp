@@ -146,6 +146,45 @@ TEST_F(IniFileTest, UpdatesInPlaceAppendsAtSectionEndAndKeepsUntouchedBytes) {
   EXPECT_FALSE(again.SectionExists("C"));
 }
 
+// Keys and values with bytes the code page lacks keep those bytes: a key whose value is
+// updated keeps its name, a value read and written back is the same bytes, and other updates
+// leave the line alone.
+TEST_F(IniFileTest, KeysAndValuesKeepBytesTheCodePageLacks) {
+  struct Case {
+    int codePage;
+    QByteArray key;
+    QByteArray value;
+  };
+  const Case cases[] = {
+      {936, Gbk("密钥") + "\x80", "ab\x80" "cd"},    // 0x80 in a GBK file
+      {936, "Key\xff", "\x81 x\xff"},               // no GBK bytes
+      {950, "K\x80\xa4", "\xff\xa4\xa4\x80"},       // no Big5 bytes, a cut lead byte
+      {1252, "K\x81\x8d", "v\x90\x9d"},             // unassigned in 1252
+  };
+  for (const Case& c : cases) {
+    const QByteArray line = c.key + "=" + c.value + "\r\n";
+    const QString path = Write("[S]\r\n" + line + "other=1\r\n");
+    {
+      IniFile ini(path, c.codePage);
+      ASSERT_EQ(ini.Keys("S").size(), 2);
+      const QString key = ini.Keys("S").front();
+      const QString value = ini.ReadString("S", key);
+      ini.WriteString("S", "other", "2");
+      ini.WriteString("S", key, value);             // the same value: the line stays as it is
+      ini.WriteString("S", "copy", value);          // a new key with the value read
+      ASSERT_TRUE(ini.UpdateFile());
+      EXPECT_EQ(Read(path), "[S]\r\n" + line + "other=2\r\n" + "copy=" + c.value + "\r\n")
+          << c.codePage << " " << c.key.toHex().constData();
+      ini.WriteString("S", key, "new");             // a new value: the key's bytes stay
+      ASSERT_TRUE(ini.UpdateFile());
+      EXPECT_EQ(Read(path), "[S]\r\n" + c.key + "=new\r\n" + "other=2\r\n" + "copy=" + c.value + "\r\n")
+          << c.codePage << " " << c.key.toHex().constData();
+    }
+    const IniFile again(path, c.codePage);
+    EXPECT_EQ(again.ReadString("S", again.Keys("S").front()), "new");
+  }
+}
+
 TEST_F(IniFileTest, MissingFileIsAnEmptyDocumentAndTheWriteCreatesIt) {
   const QString path = dir_.filePath("new.ini");
   IniFile ini(path, 950);
