@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -17,6 +19,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
@@ -26,7 +29,8 @@
 
 namespace Defs {
 
-// The messages of section "String" with their built-in texts, in file order.
+// The messages of section "String" with their built-in texts, in file order: the ninety
+// messages of the language files first, then the program's own.
 #define TESSARO_MESSAGES(X) \
   X(Connect, "连接...") \
   X(ConnectFail, "连接...失败!") \
@@ -118,6 +122,8 @@ namespace Defs {
   X(ResFontSetOpen, "打开") \
   X(ResFontSetCreate, "生成字库") \
   X(ResFontSetDownload, "下载") \
+  /* The program's own messages follow the ninety above. */ \
+  X(ParamFileCharMissing, "“%1”中有GBK无法保存的字符，参数配置文件未保存。") \
 
 #define TESSARO_DEFINE_MESSAGE(name, text) QString name = QStringLiteral(text);
 TESSARO_MESSAGES(TESSARO_DEFINE_MESSAGE)
@@ -372,6 +378,64 @@ QWidget* FindForm(const QString& name) {
   for (QWidget* widget : QApplication::allWidgets())
     if (widget->objectName() == name && IsForm(widget)) return widget;
   return nullptr;
+}
+
+namespace {
+
+QString ShownCaption(const QWidget* widget) {
+  if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+  if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+  return {};
+}
+
+// The caption before the field in the layout that holds it, searched from `layout` down.
+std::optional<QString> CaptionInLayout(QLayout* layout, const QWidget* field) {
+  const int index = layout->indexOf(const_cast<QWidget*>(field));
+  if (index >= 0) {
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+      int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+      grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+      for (int c = column - 1; c >= 0; --c)
+        if (QLayoutItem* item = grid->itemAtPosition(row, c); item && item->widget())
+          return ShownCaption(item->widget());
+    } else if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+      if (QWidget* label = form->labelForField(const_cast<QWidget*>(field))) return ShownCaption(label);
+    } else if (index > 0 && layout->itemAt(index - 1)->widget()) {
+      return ShownCaption(layout->itemAt(index - 1)->widget());
+    }
+    return QString();
+  }
+  for (int i = 0; i < layout->count(); ++i)
+    if (QLayout* inner = layout->itemAt(i)->layout())
+      if (auto caption = CaptionInLayout(inner, field)) return caption;
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString FieldCaption(const QWidget* field) {
+  if (!field) return {};
+  QString caption;
+  const QWidget* parent = field->parentWidget();
+  if (parent && parent->layout()) caption = CaptionInLayout(parent->layout(), field).value_or(QString());
+  if (caption.isEmpty() && parent) {
+    // Placed by position: the nearest label that ends left of the field on its line.
+    const QRect at = field->geometry();
+    int best = -1;
+    for (const QLabel* label : parent->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+      const QRect l = label->geometry();
+      if (label->isHidden() || l.right() > at.left() || l.bottom() < at.top() || l.top() > at.bottom()) continue;
+      if (l.right() > best) {
+        best = l.right();
+        caption = label->text();
+      }
+    }
+  }
+  caption.remove(QLatin1Char('&'));
+  caption = caption.trimmed();
+  while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QChar(0xFF1A))) caption.chop(1);
+  caption = caption.trimmed();
+  return caption.isEmpty() ? field->objectName() : caption;
 }
 
 QList<FormText> FormTexts(QWidget* form) {

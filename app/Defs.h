@@ -24,6 +24,10 @@ namespace Defs {
 // The program's folder with a trailing '/'.
 QString ProgramDir();
 
+// The program's own settings files ("Config.cfg", "Update.ini") are GBK whatever the locale, so
+// that a value written under one locale reads the same under another.
+inline constexpr int kSettingsCodePage = 936;
+
 // ---- Messages (section "String"), in file order ----
 extern QString Connect;
 extern QString ConnectFail;
@@ -115,6 +119,9 @@ extern QString ResFontSetFormat;
 extern QString ResFontSetOpen;
 extern QString ResFontSetCreate;
 extern QString ResFontSetDownload;
+// The program's own messages, after the ninety.
+// A parameter configuration file cannot hold a character of the field named by %1.
+extern QString ParamFileCharMissing;
 
 // ---- Text arrays (one section each, keys "0", "1", ...) ----
 extern QStringList Drawerstr;   // 2 entries, cbb_Drawer
@@ -173,6 +180,11 @@ void LanguageChoiceChanged();
 void GenerateLanguageFile();
 
 // ---- Forms ----
+// The caption that names a field on its form: the label (or check or radio button) just before
+// it in its layout, or the label to its left on the same line; without "&" and a closing colon.
+// The field's object name when it has no such label.
+QString FieldCaption(const QWidget* field);
+
 // A form shown inside another form's panel calls this so that it keeps a section of its own.
 void MarkAsForm(QWidget* form);
 // Every form that exists (shown or not), main window first, then by name.

@@ -82,7 +82,7 @@ QString FirmwareSettingsFileName() { return Defs::ProgramDir() + QStringLiteral(
 
 QString OldProgramPassword() {
   static const QString kDefault = QStringLiteral("73481926054");
-  const platform::IniFile ini(FirmwareSettingsFileName(), platform::AnsiCodePage());
+  const platform::IniFile ini(FirmwareSettingsFileName(), Defs::kSettingsCodePage);
   const QString value = ini.ReadString(QStringLiteral("Update"), QStringLiteral("OldProgramPassword"));
   return value.isEmpty() ? kDefault : value;
 }

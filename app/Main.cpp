@@ -626,7 +626,7 @@ void TMainForm::LoadSaveConfig(bool load) {
 void TMainForm::LoadConfig() {
   const QString path = ConfigFileName();
   if (!QFileInfo::exists(path)) return;
-  platform::IniFile ini(path, platform::AnsiCodePage());
+  platform::IniFile ini(path, Defs::kSettingsCodePage);
   for (const QPointer<QWidget>& component : FComponents) {
     QWidget* widget = component.data();
     if (!widget) continue;
@@ -659,7 +659,7 @@ void TMainForm::LoadConfig() {
 }
 
 void TMainForm::SaveConfig() {
-  platform::IniFile ini(ConfigFileName(), platform::AnsiCodePage());
+  platform::IniFile ini(ConfigFileName(), Defs::kSettingsCodePage);
   for (const QPointer<QWidget>& component : FComponents) {
     QWidget* widget = component.data();
     if (!widget) continue;

@@ -5,10 +5,18 @@
 #include "app/Defs.h"
 #include "app/Main.h"
 #include "app/ParamFile.h"
-#include "platform/CodePage.h"
 #include "platform/Prompts.h"
 
 void TMainForm::btn17Click() {
+  // A character the file cannot hold is refused here, before a file is chosen, rather than
+  // stored as "?".
+  const app::ParamPageValues values = ReadParamPage();
+  const app::WifiPageValues wifi = ReadWifiPage();
+  if (const std::optional<QString> field = app::UnstorableParamField(values, wifi)) {
+    platform::ShowError(Defs::ParamFileCharMissing.arg(Defs::FieldCaption(findChild<QWidget*>(*field))),
+                        Defs::ErrorInfo);
+    return;
+  }
   platform::FileDialogRequest request;
   request.filter = QStringLiteral("TXT Files (*.txt)");
   request.defaultExt = QStringLiteral("TXT");
@@ -16,7 +24,7 @@ void TMainForm::btn17Click() {
   const std::optional<QString> path = platform::Prompts().SaveFile(request);
   if (!path) return;
   QString error;
-  if (!app::SaveParamFile(*path, platform::AnsiCodePage(), ReadParamPage(), ReadWifiPage(), &error))
+  if (!app::SaveParamFile(*path, values, wifi, &error))
     platform::ShowError(QStringLiteral("%1 could not be saved: %2").arg(*path, error), Defs::ErrorInfo);
 }
 
@@ -30,7 +38,7 @@ void TMainForm::btn16Click() {
   app::ParamPageValues values = ReadParamPage();
   app::WifiPageValues wifi = ReadWifiPage();
   QString error;
-  if (!app::LoadParamFile(*path, platform::AnsiCodePage(), values, wifi, &error)) {
+  if (!app::LoadParamFile(*path, values, wifi, &error)) {
     platform::ShowError(QStringLiteral("%1 could not be read: %2").arg(*path, error), Defs::ErrorInfo);
     return;
   }

@@ -4,6 +4,7 @@
 #include <QFileDevice>
 #include <variant>
 
+#include "platform/CodePage.h"
 #include "platform/IniFile.h"
 
 namespace app {
@@ -17,6 +18,7 @@ const QString kWifi = QStringLiteral("WIFI Set");
 template <class S>
 struct Key {
   const char* name;  // UTF-8
+  const char* control;  // the control that shows the value
   std::variant<int S::*, bool S::*, QString S::*> field;
   int intDefault = 0;  // for integers and Booleans; strings default to empty unless text is set
   const char* textDefault = "";
@@ -26,59 +28,59 @@ using PageKey = Key<ParamPageValues>;
 using WifiKey = Key<WifiPageValues>;
 
 const PageKey kPageKeys[] = {
-    {"打印机通讯", &ParamPageValues::UiRadioGroup1, 0},
-    {"以太网", &ParamPageValues::ck_Ethernet, 0},
-    {"新IP地址", &ParamPageValues::NewIPAddrEd},
-    {"以太网速度", &ParamPageValues::EthCB, 0},
-    {"自动获取IP", &ParamPageValues::ck_AutoIP, 0},
-    {"网关", &ParamPageValues::edt_GateWay},
-    {"子网掩码", &ParamPageValues::edt_NetMask},
-    {"波特率", &ParamPageValues::DefBaudRateCB, 4},
-    {"厨房打印机号", &ParamPageValues::edKcid},
-    {"代码页", &ParamPageValues::cb_codepage, -1},
-    {"打印机类型", &ParamPageValues::cbbsort, 0},
-    {"语言", &ParamPageValues::cbbJianFan, 0},
-    {"清维修参数", &ParamPageValues::chkClear, 0},
-    {"连续出纸模式", &ParamPageValues::cbb_OutPaper, -1},
-    {"浓度", &ParamPageValues::DensityEd, 2},
-    {"纸张类型", &ParamPageValues::cbb_PaperType, 0},
-    {"标签高度", &ParamPageValues::LabelHeightEd, 0, "210"},
-    {"机号", &ParamPageValues::RV3IDEd},
-    {"检查点", &ParamPageValues::LabelProbeEd, 0},
-    {"USB机号", &ParamPageValues::Edit1},
-    {"自动关机时间(分钟)", &ParamPageValues::SpinEdit3, 5},
-    {"黑/缝标顶边缘到切割位置的距离(单位:0.125mm)", &ParamPageValues::sp_1, 5},
-    {"纸张留白距离", &ParamPageValues::cbb_1, 8},
-    {"语音音量", &ParamPageValues::sp_2, 4},
-    {"有效宽度", &ParamPageValues::cbb_PaperWidth, 0},
-    {"警报类型", &ParamPageValues::cb_alert, 0},
-    {"间隔时间", &ParamPageValues::se1, 50},
-    {"蓝牙昵称", &ParamPageValues::edtlanyani},
-    {"无线打印机IP", &ParamPageValues::WuxianPrinterIPEdit},
-    {"基站IP", &ParamPageValues::BaseIPEdit},
-    {"无线打印机机号", &ParamPageValues::WuxianPrinterIDEdit},
-    {"USB通讯方式设置", &ParamPageValues::cbxUsbCommType, 1},
-    {"切刀方式", &ParamPageValues::ComboBox2, 0},
+    {"打印机通讯", "UiRadioGroup1", &ParamPageValues::UiRadioGroup1, 0},
+    {"以太网", "ck_Ethernet", &ParamPageValues::ck_Ethernet, 0},
+    {"新IP地址", "NewIPAddrEd", &ParamPageValues::NewIPAddrEd},
+    {"以太网速度", "EthCB", &ParamPageValues::EthCB, 0},
+    {"自动获取IP", "ck_AutoIP", &ParamPageValues::ck_AutoIP, 0},
+    {"网关", "edt_GateWay", &ParamPageValues::edt_GateWay},
+    {"子网掩码", "edt_NetMask", &ParamPageValues::edt_NetMask},
+    {"波特率", "DefBaudRateCB", &ParamPageValues::DefBaudRateCB, 4},
+    {"厨房打印机号", "edKcid", &ParamPageValues::edKcid},
+    {"代码页", "cb_codepage", &ParamPageValues::cb_codepage, -1},
+    {"打印机类型", "cbbsort", &ParamPageValues::cbbsort, 0},
+    {"语言", "cbbJianFan", &ParamPageValues::cbbJianFan, 0},
+    {"清维修参数", "chkClear", &ParamPageValues::chkClear, 0},
+    {"连续出纸模式", "cbb_OutPaper", &ParamPageValues::cbb_OutPaper, -1},
+    {"浓度", "DensityEd", &ParamPageValues::DensityEd, 2},
+    {"纸张类型", "cbb_PaperType", &ParamPageValues::cbb_PaperType, 0},
+    {"标签高度", "LabelHeightEd", &ParamPageValues::LabelHeightEd, 0, "210"},
+    {"机号", "RV3IDEd", &ParamPageValues::RV3IDEd},
+    {"检查点", "LabelProbeEd", &ParamPageValues::LabelProbeEd, 0},
+    {"USB机号", "Edit1", &ParamPageValues::Edit1},
+    {"自动关机时间(分钟)", "SpinEdit3", &ParamPageValues::SpinEdit3, 5},
+    {"黑/缝标顶边缘到切割位置的距离(单位:0.125mm)", "sp_1", &ParamPageValues::sp_1, 5},
+    {"纸张留白距离", "cbb_1", &ParamPageValues::cbb_1, 8},
+    {"语音音量", "sp_2", &ParamPageValues::sp_2, 4},
+    {"有效宽度", "cbb_PaperWidth", &ParamPageValues::cbb_PaperWidth, 0},
+    {"警报类型", "cb_alert", &ParamPageValues::cb_alert, 0},
+    {"间隔时间", "se1", &ParamPageValues::se1, 50},
+    {"蓝牙昵称", "edtlanyani", &ParamPageValues::edtlanyani},
+    {"无线打印机IP", "WuxianPrinterIPEdit", &ParamPageValues::WuxianPrinterIPEdit},
+    {"基站IP", "BaseIPEdit", &ParamPageValues::BaseIPEdit},
+    {"无线打印机机号", "WuxianPrinterIDEdit", &ParamPageValues::WuxianPrinterIDEdit},
+    {"USB通讯方式设置", "cbxUsbCommType", &ParamPageValues::cbxUsbCommType, 1},
+    {"切刀方式", "ComboBox2", &ParamPageValues::ComboBox2, 0},
 };
 
 // Wi-Fi keys before the numbered WEP keys, and after them.
 const WifiKey kWifiKeysHead[] = {
-    {"IP", &WifiPageValues::edt_WiFi_Ip},
-    {"Sub mask", &WifiPageValues::edtSubnetEdt},
-    {"Gateway", &WifiPageValues::edtGatewayEdt},
-    {"Link Mode", &WifiPageValues::cbb_wifi_link, 0},
-    {"First DNS", &WifiPageValues::edtDnsEdt1},
-    {"Second DNS", &WifiPageValues::edtDnsEdt2},
-    {"SSID:", &WifiPageValues::edt_wifi_ssid},
-    {"Domain", &WifiPageValues::cbbDoMainCbx, 0},
-    {"keyType", &WifiPageValues::cbb_wifi_keyType, 0},
-    {"Safe Mode", &WifiPageValues::cbb_safetype, 0},
-    {"Key Length", &WifiPageValues::cbbKeyLengthCbx, 0},
+    {"IP", "edt_WiFi_Ip", &WifiPageValues::edt_WiFi_Ip},
+    {"Sub mask", "edtSubnetEdt", &WifiPageValues::edtSubnetEdt},
+    {"Gateway", "edtGatewayEdt", &WifiPageValues::edtGatewayEdt},
+    {"Link Mode", "cbb_wifi_link", &WifiPageValues::cbb_wifi_link, 0},
+    {"First DNS", "edtDnsEdt1", &WifiPageValues::edtDnsEdt1},
+    {"Second DNS", "edtDnsEdt2", &WifiPageValues::edtDnsEdt2},
+    {"SSID:", "edt_wifi_ssid", &WifiPageValues::edt_wifi_ssid},
+    {"Domain", "cbbDoMainCbx", &WifiPageValues::cbbDoMainCbx, 0},
+    {"keyType", "cbb_wifi_keyType", &WifiPageValues::cbb_wifi_keyType, 0},
+    {"Safe Mode", "cbb_safetype", &WifiPageValues::cbb_safetype, 0},
+    {"Key Length", "cbbKeyLengthCbx", &WifiPageValues::cbbKeyLengthCbx, 0},
 };
 const WifiKey kWifiKeysTail[] = {
-    {"PSW5", &WifiPageValues::edtPswEdt},
-    {"Pass Phrase", &WifiPageValues::edtPswEdt},
-    {"AutoIp", &WifiPageValues::ck_AutoWifi, 0},
+    {"PSW5", "edtPswEdt", &WifiPageValues::edtPswEdt},
+    {"Pass Phrase", "edtPswEdt", &WifiPageValues::edtPswEdt},
+    {"AutoIp", "ck_AutoWifi", &WifiPageValues::ck_AutoWifi, 0},
 };
 
 template <class S>
@@ -109,7 +111,25 @@ void ReadKey(const platform::IniFile& ini, const QString& section, const Key<S>&
 
 QString NumberedKey(const char* stem, int i) { return QStringLiteral("%1%2").arg(QLatin1String(stem)).arg(i + 1); }
 
+// The control of the first text among the keys that the code page cannot hold.
+template <class S, std::size_t N>
+std::optional<QString> FirstUnstorable(const Key<S> (&keys)[N], const S& s) {
+  for (const Key<S>& k : keys) {
+    const auto* text = std::get_if<QString S::*>(&k.field);
+    if (text && !platform::CanEncode(s.**text, kParamFileCodePage)) return QString::fromLatin1(k.control);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<QString> UnstorableParamField(const ParamPageValues& v, const WifiPageValues& w) {
+  if (auto field = FirstUnstorable(kPageKeys, v)) return field;
+  if (auto field = FirstUnstorable(kWifiKeysHead, w)) return field;
+  for (int i = 0; i < 4; ++i)
+    if (!platform::CanEncode(w.edtPswEdtN[i], kParamFileCodePage)) return NumberedKey("edtPswEdt", i);
+  return FirstUnstorable(kWifiKeysTail, w);
+}
 
 void WriteParamFile(platform::IniFile& ini, const ParamPageValues& v, const WifiPageValues& w) {
   for (const PageKey& k : kPageKeys) WriteKey(ini, kDefault, k, v);
@@ -127,18 +147,16 @@ void ReadParamFile(const platform::IniFile& ini, ParamPageValues& v, WifiPageVal
   for (const WifiKey& k : kWifiKeysTail) ReadKey(ini, kWifi, k, w);
 }
 
-bool SaveParamFile(const QString& path, int codePage, const ParamPageValues& v, const WifiPageValues& w,
-                   QString* error) {
-  platform::IniFile ini(path, codePage);
+bool SaveParamFile(const QString& path, const ParamPageValues& v, const WifiPageValues& w, QString* error) {
+  platform::IniFile ini(path, kParamFileCodePage);
   WriteParamFile(ini, v, w);
   const bool ok = ini.UpdateFile(static_cast<int>(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
   if (!ok && error) *error = ini.ErrorString();
   return ok;
 }
 
-bool LoadParamFile(const QString& path, int codePage, ParamPageValues& v, WifiPageValues& w,
-                   QString* error) {
-  const platform::IniFile ini(path, codePage);
+bool LoadParamFile(const QString& path, ParamPageValues& v, WifiPageValues& w, QString* error) {
+  const platform::IniFile ini(path, kParamFileCodePage);
   if (!ini.Loaded()) {
     // Every control would otherwise take its default from a file that was never read.
     if (error) {

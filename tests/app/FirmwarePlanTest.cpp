@@ -2,6 +2,8 @@
 // the settings of the identity check.
 #include <gtest/gtest.h>
 
+#include "platform/CodePage.h"
+
 #include <QBuffer>
 
 #include "app/FirmwarePlan.h"
@@ -149,6 +151,13 @@ TEST(FirmwareSettingsTest, KeyTableAndPasswordFromTheProgramFolder) {
   EXPECT_EQ(OldProgramPassword(), QStringLiteral("12345"));
   ASSERT_TRUE(folder.WriteFile("Update.ini", "[Update]\r\nOldProgramPassword=\r\n"));
   EXPECT_EQ(OldProgramPassword(), QStringLiteral("73481926054"));
+  // The file is GBK whatever the locale.
+  ASSERT_TRUE(folder.WriteFile("Update.ini", "[Update]\r\nOldProgramPassword=\xc3\xdc\xc2\xeb" "1\r\n"));
+  for (const int codePage : {1252, 950, 936}) {
+    platform::SetAnsiCodePage(codePage);
+    EXPECT_EQ(OldProgramPassword(), QString::fromUtf8("密码1")) << codePage;
+  }
+  platform::SetAnsiCodePage(0);
 }
 
 }  // namespace

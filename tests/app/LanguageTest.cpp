@@ -162,7 +162,9 @@ class LanguageTest : public ::testing::Test {
 TEST_F(LanguageTest, ExportThenImportRestoresEveryTextInGbk) {
   FakeMainForm main;
   const auto& table = Defs::MessageTable();
-  ASSERT_EQ(table.size(), 90);
+  // The ninety messages of the language files come first, the program's own after them.
+  ASSERT_GT(table.size(), 90);
+  ASSERT_STREQ(table[89].key, "ResFontSetDownload");
   for (int i = 0; i < table.size(); ++i) *table[i].text = QStringLiteral("消息%1").arg(i);
   for (const Defs::ArrayEntry& array : Defs::ArrayTable())
     for (int i = 0; i < array.texts->size(); ++i)

@@ -130,6 +130,24 @@ TEST_F(MainFormTest, SettingsFileRoundTrip) {
   EXPECT_EQ(Pane("rspCommTypeP2"), "9600");
 }
 
+// The settings file is GBK whatever the locale: a Chinese value written under one locale reads
+// the same under another.
+TEST_F(MainFormTest, SettingsFileIsGbkWhateverTheLocale) {
+  const std::pair<int, int> writeRead[] = {{1252, 936}, {936, 950}, {950, 1252}};
+  for (const auto& [writing, reading] : writeRead) {
+    platform::SetAnsiCodePage(writing);
+    Open();
+    Get<QLineEdit>("edtlanyani")->setText("后厨打印机");
+    CloseAndFree();
+    EXPECT_TRUE(folder.ReadFile("Config.cfg").contains("edtlanyani=\xba\xf3\xb3\xf8\xb4\xf2\xd3\xa1\xbb\xfa\r\n"))
+        << writing;
+    platform::SetAnsiCodePage(reading);
+    Open();
+    EXPECT_EQ(Get<QLineEdit>("edtlanyani")->text(), "后厨打印机") << writing << " to " << reading;
+    CloseAndFree();
+  }
+}
+
 TEST_F(MainFormTest, MissingKeysTakeTheTypeDefaults) {
   // A file written by an older version may hold secrets; they are neither loaded nor kept.
   ASSERT_TRUE(folder.WriteFile("Config.cfg", "[Set]\r\nIdEd=42\r\nOpmimaEdit=12345\r\n"

@@ -109,7 +109,7 @@ TEST(ParamFile, ReadsHandWrittenGbkFileWithDefaultsForMissingKeys) {
   SetEverything(v, w);
   w.chanelchkN[4] = true;
   w.edtPassPhraseEdt = "not kept in the file";
-  ASSERT_TRUE(LoadParamFile(path, kGbk, v, w));
+  ASSERT_TRUE(LoadParamFile(path, v, w));
 
   // Present keys.
   EXPECT_EQ(v.DefBaudRateCB, 2);
@@ -157,7 +157,7 @@ TEST(ParamFile, SaveAndLoadRoundTrip) {
   WifiPageValues savedWifi;
   SetEverything(saved, savedWifi);
   QString error;
-  ASSERT_TRUE(SaveParamFile(path, kGbk, saved, savedWifi, &error)) << error.toStdString();
+  ASSERT_TRUE(SaveParamFile(path, saved, savedWifi, &error)) << error.toStdString();
 
   // The file holds keys, not escapes: GBK bytes and the "/" as they stand.
   const QByteArray bytes = ReadAll(path);
@@ -180,7 +180,7 @@ TEST(ParamFile, SaveAndLoadRoundTrip) {
 
   ParamPageValues v;
   WifiPageValues w;
-  ASSERT_TRUE(LoadParamFile(path, kGbk, v, w));
+  ASSERT_TRUE(LoadParamFile(path, v, w));
   EXPECT_EQ(v.UiRadioGroup1, saved.UiRadioGroup1);
   EXPECT_EQ(v.ck_Ethernet, saved.ck_Ethernet);
   EXPECT_EQ(v.NewIPAddrEd, saved.NewIPAddrEd);
@@ -232,7 +232,7 @@ TEST(ParamFile, SaveAndLoadRoundTrip) {
 
   // Saving again over the file keeps it owner-only and updates in place.
   saved.DefBaudRateCB = 1;
-  ASSERT_TRUE(SaveParamFile(path, kGbk, saved, savedWifi, &error)) << error.toStdString();
+  ASSERT_TRUE(SaveParamFile(path, saved, savedWifi, &error)) << error.toStdString();
   ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   const QByteArray again = ReadAll(path);
@@ -246,7 +246,7 @@ TEST(ParamFile, SaveReportsAFolderThatIsNotThere) {
   ParamPageValues v;
   WifiPageValues w;
   QString error;
-  EXPECT_FALSE(SaveParamFile(dir.filePath("missing/settings.txt"), kGbk, v, w, &error));
+  EXPECT_FALSE(SaveParamFile(dir.filePath("missing/settings.txt"), v, w, &error));
   EXPECT_FALSE(error.isEmpty());
 }
 
@@ -263,7 +263,7 @@ TEST(ParamFile, AFileThatCannotBeReadChangesNothing) {
     v.edtlanyani = "kept";
     w.edt_wifi_ssid = "kept too";
     QString error;
-    EXPECT_FALSE(LoadParamFile(dir.filePath(name), kGbk, v, w, &error));
+    EXPECT_FALSE(LoadParamFile(dir.filePath(name), v, w, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(v.DefBaudRateCB, 1);
     EXPECT_EQ(v.edtlanyani, "kept");

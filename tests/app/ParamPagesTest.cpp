@@ -19,6 +19,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <memory>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "app/Main.h"
@@ -312,6 +314,159 @@ TEST_F(ParamPagesTest, SavingAndLoadingAFileBringsEveryKeptControlBack) {
   EXPECT_TRUE(Get<QRadioButton>("rbPswRdo3")->isChecked());
   EXPECT_FALSE(Get<QRadioButton>("rbPswRdo1")->isChecked());
   EXPECT_TRUE(Get<QCheckBox>("ck_AutoWifi")->isChecked());
+}
+
+// One value, away from the window's defaults, for every control a parameter file keeps: an
+// item index, a spin value, a check state or a text. The fixture file ParamFileGbk.txt holds the
+// same values, as a Chinese system writes them.
+struct KeptValue {
+  const char* control;
+  std::variant<int, bool, const char*> value;  // text in UTF-8
+};
+const KeptValue kKeptValues[] = {
+    {"UiRadioGroup1", 2},          {"ck_Ethernet", true},
+    {"NewIPAddrEd", "10.1.2.3"},   {"EthCB", 1},
+    {"ck_AutoIP", true},           {"edt_GateWay", "10.1.2.254"},
+    {"edt_NetMask", "255.255.0.0"}, {"DefBaudRateCB", 5},
+    {"edKcid", "7"},               {"cb_codepage", 3},
+    {"cbbsort", 3},                {"cbbJianFan", 1},
+    {"chkClear", true},            {"cbb_OutPaper", 1},
+    {"DensityEd", 7},              {"cbb_PaperType", 2},
+    {"LabelHeightEd", "320"},      {"RV3IDEd", "ECR0000000042"},
+    {"LabelProbeEd", -3},          {"Edit1", "07"},
+    {"SpinEdit3", 120},            {"sp_1", 17},
+    {"cbb_1", 3},                  {"sp_2", 1},
+    {"cbb_PaperWidth", 3},         {"cb_alert", 2},
+    {"se1", 77},                   {"edtlanyani", "后厨打印机"},
+    {"WuxianPrinterIPEdit", "10.0.0.5"}, {"BaseIPEdit", "10.0.0.6"},
+    {"WuxianPrinterIDEdit", "77"}, {"cbxUsbCommType", 0},
+    {"ComboBox2", 2},
+    {"edt_WiFi_Ip", "172.16.0.5"}, {"edtSubnetEdt", "255.255.255.0"},
+    {"edtGatewayEdt", "172.16.0.1"}, {"cbb_wifi_link", 0},
+    {"edtDnsEdt1", "1.1.1.1"},     {"edtDnsEdt2", "9.9.9.9"},
+    {"edt_wifi_ssid", "咖啡店 Wi-Fi"}, {"cbbDoMainCbx", 4},
+    {"cbb_wifi_keyType", 1},       {"cbb_safetype", 1},
+    {"cbbKeyLengthCbx", 1},        {"edtPswEdt1", "k1k1k"},
+    {"edtPswEdt2", "k2k2k"},       {"edtPswEdt3", "密钥三"},
+    {"edtPswEdt4", "k4k4k"},       {"rbPswRdo3", true},
+    {"edtPswEdt", "00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF"},
+    {"ck_AutoWifi", true},
+};
+
+// The value a control shows, in the form of the table.
+std::variant<int, bool, QString> Shown(QWidget* w) {
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentIndex();
+  if (auto* spin = qobject_cast<QSpinBox*>(w)) return spin->value();
+  if (auto* group = qobject_cast<TUiRadioGroup*>(w)) return group->ItemIndex();
+  if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->isChecked();
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+  ADD_FAILURE() << "no kept value in " << w->objectName().toStdString();
+  return 0;
+}
+
+std::variant<int, bool, QString> Expected(const KeptValue& k) {
+  if (auto* text = std::get_if<const char*>(&k.value)) return QString::fromUtf8(*text);
+  if (auto* flag = std::get_if<bool>(&k.value)) return *flag;
+  return std::get<int>(k.value);
+}
+
+void SetKept(QWidget* w, const KeptValue& k) {
+  if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setCurrentIndex(std::get<int>(k.value));
+  else if (auto* spin = qobject_cast<QSpinBox*>(w)) spin->setValue(std::get<int>(k.value));
+  else if (auto* group = qobject_cast<TUiRadioGroup*>(w)) group->SetItemIndex(std::get<int>(k.value));
+  else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setChecked(std::get<bool>(k.value));
+  else if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(QString::fromUtf8(std::get<const char*>(k.value)));
+}
+
+// Every kept control shows its value of the table (or, with `differ`, shows something else).
+void ExpectKeptValues(QWidget* form, const std::string& where, bool differ = false) {
+  for (const KeptValue& k : kKeptValues) {
+    auto* w = form->findChild<QWidget*>(QString::fromLatin1(k.control));
+    ASSERT_NE(w, nullptr) << k.control;
+    if (differ)
+      EXPECT_NE(Shown(w), Expected(k)) << where << ": " << k.control << " starts at the value";
+    else
+      EXPECT_EQ(Shown(w), Expected(k)) << where << ": " << k.control;
+  }
+}
+
+// The shipped language files in the program folder (they hold the code page list).
+void CopyLanguageFiles(const TempProgramFolder& folder) {
+  for (const char* name : {"Chinese.LNG", "BigGb.LNG", "English.LNG"}) {
+    QFile file(QStringLiteral(TESSARO_TEST_FIXTURES "/../../../data/") + QLatin1String(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    ASSERT_TRUE(folder.WriteFile(QLatin1String(name), file.readAll()));
+  }
+}
+
+// The keys of the file are the program's Chinese texts: whatever the locale, they are GBK, so a
+// file saved under one locale opens with every value under each of them.
+TEST_F(ParamPagesTest, AFileSavedAndOpenedUnderEachLocaleBringsBackEveryValue) {
+  CopyLanguageFiles(folder);
+  for (const int codePage : {1252, 936, 950}) {
+    const std::string where = "code page " + std::to_string(codePage);
+    platform::SetAnsiCodePage(codePage);
+    Open();
+    for (const KeptValue& k : kKeptValues) SetKept(form->findChild<QWidget*>(QString::fromLatin1(k.control)), k);
+    ExpectKeptValues(form.get(), where + ", set");
+    const QString path = folder.FilePath(QStringLiteral("p%1.txt").arg(codePage));
+    prompts->AnswerSaveFile(path);
+    form->btn17Click();
+    ASSERT_TRUE(QFile::exists(path)) << where;
+    EXPECT_TRUE(folder.ReadFile(QStringLiteral("p%1.txt").arg(codePage))
+                    .contains(platform::FromUnicode("蓝牙昵称=后厨打印机\r\n", 936)))
+        << where;
+
+    // A fresh window with its own defaults (no settings file of the one before).
+    form.reset();
+    QFile::remove(folder.FilePath("Config.cfg"));
+    Open();
+    ExpectKeptValues(form.get(), where + ", fresh", true);
+    prompts->AnswerOpenFile(path);
+    form->btn16Click();
+    ExpectKeptValues(form.get(), where + ", opened");
+    form.reset();
+    QFile::remove(folder.FilePath("Config.cfg"));
+  }
+  EXPECT_EQ(prompts->Count(ScriptedPrompter::Kind::Message), 0) << prompts->MessageTexts().join(" | ").toStdString();
+}
+
+TEST_F(ParamPagesTest, AGbkFileOfAChineseSystemOpensWithEveryValueUnderTheEnglishLocale) {
+  QFile fixture(QStringLiteral(TESSARO_TEST_FIXTURES "/ParamFileGbk.txt"));
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly)) << fixture.fileName().toStdString();
+  ASSERT_TRUE(folder.WriteFile("shop.txt", fixture.readAll()));
+  CopyLanguageFiles(folder);
+  form.reset();
+  QFile::remove(folder.FilePath("Config.cfg"));
+  platform::SetAnsiCodePage(1252);
+  Open();
+  prompts->AnswerOpenFile(folder.FilePath("shop.txt"));
+  form->btn16Click();
+  ExpectKeptValues(form.get(), "English locale");
+  EXPECT_EQ(prompts->Count(ScriptedPrompter::Kind::Message), 0);
+}
+
+// A character GBK lacks is refused with a message naming its field, before any file is asked
+// for; bytes a file brought in that GBK cannot show go out again as they came.
+TEST_F(ParamPagesTest, ATextGbkCannotHoldIsRefusedAndBytesFromAFileAreKept) {
+  Get<QLineEdit>("edt_wifi_ssid")->setText(QString::fromUtf8("카페"));  // Hangul: not in GBK
+  form->btn17Click();
+  EXPECT_EQ(prompts->Count(ScriptedPrompter::Kind::SaveFile), 0);
+  ASSERT_EQ(prompts->Count(ScriptedPrompter::Kind::Message), 1);
+  EXPECT_TRUE(prompts->MessageTexts()[0].contains("SSID")) << prompts->MessageTexts()[0].toStdString();
+  EXPECT_TRUE(QDir(folder.Path()).entryList({"*.txt"}, QDir::Files).isEmpty());
+
+  // A WEP key with bytes GBK cannot show (0x80 is the euro sign of code page 936; 0xFF and a
+  // lone lead byte are no GBK at all) survives an open and a save unchanged.
+  const QByteArray key = "ab\x80\xff" "c\x81";
+  ASSERT_TRUE(folder.WriteFile("wep.txt", "[WIFI Set]\r\nPSW2=" + key + "\r\nkeyType=1\r\n"));
+  prompts->Clear();
+  prompts->AnswerOpenFile(folder.FilePath("wep.txt"));
+  form->btn16Click();
+  prompts->AnswerSaveFile(folder.FilePath("wep.txt"));
+  form->btn17Click();
+  EXPECT_EQ(prompts->Count(ScriptedPrompter::Kind::Message), 0) << prompts->MessageTexts().join(" | ").toStdString();
+  EXPECT_TRUE(folder.ReadFile("wep.txt").contains("\r\nPSW2=" + key + "\r\n"));
 }
 
 TEST_F(ParamPagesTest, LoadingSetsTheDomainAndKeyTypeWithoutRunningTheirHandlers) {
