@@ -8,7 +8,8 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <algorithm>
-#include <limits>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -42,8 +43,11 @@ QByteArray RotateEach(const QByteArray& data, int w, int h, bool quarter, Turn t
                    });
 }
 
-QString HexByte(std::uint8_t value) {
-  return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+// Two upper-case hex digits appended to the line.
+void AppendHexByte(QString& line, std::uint8_t value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  line += QLatin1Char(kDigits[value >> 4]);
+  line += QLatin1Char(kDigits[value & 15]);
 }
 QString HexNumber(int value) {
   return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
@@ -64,7 +68,7 @@ QStringList WriteTextLines(const QByteArray& data, int glyphUnit, const QString&
     lineEmpty = true;
   };
   for (char c : data) {
-    line += item(static_cast<std::uint8_t>(c), lineEmpty);
+    item(line, static_cast<std::uint8_t>(c), lineEmpty);
     lineEmpty = false;
     ++counter;
     if (counter == 16) line += commentMark + HexNumber(comment++);
@@ -288,35 +292,42 @@ QByteArray DecodeFontData(const QByteArray& stored, const TFontFormat& format) {
 QStringList WriteCText(const QByteArray& data, int glyphUnit) {
   QStringList lines{QStringLiteral("{")};
   lines += WriteTextLines(data, glyphUnit, QStringLiteral("    "), QStringLiteral("    //"),
-                          [](std::uint8_t b, bool) { return QStringLiteral("0x") + HexByte(b) + ','; });
+                          [](QString& line, std::uint8_t b, bool) {
+                            line += QLatin1String("0x");
+                            AppendHexByte(line, b);
+                            line += QLatin1Char(',');
+                          });
   lines.append(QStringLiteral("};"));
   return lines;
 }
 
 QStringList WriteAsmText(const QByteArray& data, int glyphUnit) {
   return WriteTextLines(data, glyphUnit, QStringLiteral("    DB "), QStringLiteral("    ;;"),
-                        [](std::uint8_t b, bool first) {
-                          return (first ? QStringLiteral("0") : QStringLiteral(",0")) + HexByte(b) +
-                                 'h';
+                        [](QString& line, std::uint8_t b, bool first) {
+                          line += first ? QLatin1String("0") : QLatin1String(",0");
+                          AppendHexByte(line, b);
+                          line += QLatin1Char('h');
                         });
 }
 
-std::int32_t ParseTextInteger(const QString& text, std::int32_t def) {
-  qsizetype i = 0;
-  const qsizetype n = text.size();
-  while (i < n && text[i] == QLatin1Char(' ')) ++i;
+namespace {
+
+std::int32_t ParseInteger(std::string_view text, std::int32_t def) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
   bool negative = false;
-  if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-    negative = text[i] == QLatin1Char('-');
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
     ++i;
   }
-  const bool hex = i < n && text[i] == QLatin1Char('$');
+  const bool hex = i < n && text[i] == '$';
   if (hex) ++i;
   if (i >= n) return def;
   const std::int64_t limit = hex ? 0xFFFFFFFFll : (negative ? 0x80000000ll : 0x7FFFFFFFll);
   std::int64_t value = 0;
   for (; i < n; ++i) {
-    const char16_t c = text[i].unicode();
+    const char c = text[i];
     int digit;
     if (c >= '0' && c <= '9') digit = c - '0';
     else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
@@ -330,29 +341,36 @@ std::int32_t ParseTextInteger(const QString& text, std::int32_t def) {
   return static_cast<std::int32_t>(bits);
 }
 
+}  // namespace
+
+std::int32_t ParseTextInteger(const QString& text, std::int32_t def) {
+  // Characters outside Latin-1 become '?', which is no digit either.
+  const QByteArray latin = text.toLatin1();
+  return ParseInteger(std::string_view(latin.constData(), static_cast<std::size_t>(latin.size())),
+                      def);
+}
+
 QByteArray ReadFontText(const QByteArray& text) {
   QByteArray out;
-  QString token;
+  std::string token;
   bool hexMark = false;
   auto endToken = [&] {
-    const std::int32_t value =
-        ParseTextInteger(hexMark ? QStringLiteral("$") + token : token, -1);
+    if (hexMark) token.insert(token.begin(), '$');
+    const std::int32_t value = ParseInteger(token, -1);
     if (value != -1) out.append(static_cast<char>(value & 0xFF));
     token.clear();
     hexMark = false;
   };
+  const char* p = text.constData();
+  const qsizetype size = text.size();
   qsizetype pos = 0;
-  while (pos < text.size()) {
-    // One line, without its CR LF, LF or CR.
+  while (pos < size) {
+    // One line, without its CR LF, LF or CR; the line ends with an added ",".
     qsizetype end = pos;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-    const QByteArray line = text.mid(pos, end - pos) + ',';
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-      ++end;
-    pos = end + 1;
-
+    while (end < size && p[end] != '\n' && p[end] != '\r') ++end;
     token.clear();
-    for (char c : line) {
+    for (qsizetype i = pos; i <= end; ++i) {
+      const char c = i < end ? p[i] : ',';
       if (c == ' ' || c == ',') {
         endToken();
       } else if (c == ';') {
@@ -360,9 +378,11 @@ QByteArray ReadFontText(const QByteArray& text) {
       } else if (c == 'H' || c == 'h' || c == 'X' || c == 'x') {
         hexMark = true;
       } else {
-        token += QChar::fromLatin1(c);
+        token += c;
       }
     }
+    if (end < size && p[end] == '\r' && end + 1 < size && p[end + 1] == '\n') ++end;
+    pos = end + 1;
   }
   return out;
 }
