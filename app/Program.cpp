@@ -5,6 +5,7 @@
 
 #include "app/Main.h"
 #include "app/Progress.h"
+#include "bluetooth/BthAPI.h"
 #include "link/PubComm.h"
 #include "link/VornMBus.h"
 
@@ -12,6 +13,8 @@ namespace app {
 
 int RunProgram(int argc, char** argv) {
   QApplication application(argc, argv);
+  // The Bluetooth stack loader comes before any form.
+  CreateBthAPI();
 
   // The forms in their order: the main window (its creation sets up the links and the
   // navigation), the progress dialog, then the Bluetooth holder, which the main window has
@@ -32,6 +35,7 @@ int RunProgram(int argc, char** argv) {
   progressForm.reset();
   mainForm.reset();
   FreePubComm();
+  FreeBthAPI();
   return result;
 }
 

@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   opencc fonts-noto-cjk fonts-dejavu-core
+  dbus-daemon python3-dbusmock
 )
 
 missing=()

@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
   // roots name a folder that does not exist.
   ::setenv("TESSARO_USB_SYSFS", "/nonexistent/tessaro-test/usbmisc", 1);
   ::setenv("TESSARO_DEV_ROOT", "/nonexistent/tessaro-test/dev", 1);
+  // Nor the system's Bluetooth service: a test that wants one starts a mock on a bus of its own.
+  ::setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/tessaro-test/system_bus", 1);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
   return RUN_ALL_TESTS();

@@ -1,0 +1,6 @@
+// The simulated WidComm stack library ("wbtapi.dll" slot): only its presence counts.
+#include "tests/support/bthsim/SimModule.h"
+
+namespace {
+bthsim::ModuleLifetime lifetime("wbtapi");
+}
