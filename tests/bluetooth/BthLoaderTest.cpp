@@ -225,6 +225,25 @@ TEST(BthLoader, AStackThatIsNotReadyIsUnloadedItsOwnWay) {
   }
 }
 
+TEST(BthLoader, StacksNotFoundAreDroppedInTheirOrderAfterAllAreAsked) {
+  BthSimFolder folder(BthSimFolder::AllSlots());
+  bthsim::Scenario scenario;  // no radio for the Microsoft and Toshiba stacks
+  scenario.results["BT_IsBluetoothReady"] = 0;
+  scenario.results["WD_IsDeviceReady"] = 0;
+  folder.Start(scenario);
+  EXPECT_EQ(BthAPI()->StacksFound(), 0);
+  EXPECT_EQ(BthAPI()->TransportsAvailable(), 1u << atCOM);
+  const Calls calls = bthsim::Calls();
+  int last = At(calls, "BluetoothFindFirstRadio");
+  EXPECT_GE(last, 0);
+  for (const char* module : {"unload btfunc", "unload bthwdthunk", "unload tosbtapi", "unload bthprops"}) {
+    SCOPED_TRACE(module);
+    const int at = At(calls, module);
+    EXPECT_GT(at, last);
+    last = at;
+  }
+}
+
 TEST(BthLoader, NoRadioAnywhereMeansNoBluetoothTransport) {
   BthSimFolder folder(Modules{{"bthsock.so", "bthsock.so"}, {"bthprops.so", "bthprops.so"}});
   folder.Start({});  // the Microsoft stack has no radio
