@@ -224,6 +224,7 @@ void TMainForm::FormCreate() {
   if (ui->PortCB->count() > 0) ui->PortCB->setCurrentIndex(0);
 
   setWindowTitle(kWindowCaption);
+  platform::SetProgramTitle(kWindowCaption);
   if (ui->ck_use->isChecked()) ui->GroupBox1->hide();
   CreatePubComm();
 }

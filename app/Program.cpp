@@ -1,6 +1,5 @@
 #include "app/Program.h"
 
-#include <QApplication>
 #include <memory>
 
 #include "app/Main.h"
@@ -8,11 +7,13 @@
 #include "bluetooth/BthAPI.h"
 #include "link/PubComm.h"
 #include "link/VornMBus.h"
+#include "platform/Application.h"
 
 namespace app {
 
 int RunProgram(int argc, char** argv) {
-  QApplication application(argc, argv);
+  // An exception that leaves a handler is shown in an error box, and the program goes on.
+  platform::Application application(argc, argv);
   // The Bluetooth stack loader comes before any form.
   CreateBthAPI();
 

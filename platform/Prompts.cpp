@@ -14,9 +14,12 @@ namespace {
 
 QPointer<QWidget> g_dialogParent;
 
-QString CaptionOrTitle(const QString& caption) {
-  return caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+QString& ProgramTitleText() {
+  static QString title;
+  return title;
 }
+
+QString CaptionOrTitle(const QString& caption) { return caption.isEmpty() ? ProgramTitle() : caption; }
 
 QMessageBox::Icon QtIcon(MsgIcon icon) {
   switch (icon) {
@@ -133,5 +136,12 @@ std::unique_ptr<Prompter> InstallPrompter(std::unique_ptr<Prompter> prompter) {
 }
 
 void SetDialogParent(QWidget* parent) { g_dialogParent = parent; }
+
+void SetProgramTitle(const QString& title) { ProgramTitleText() = title; }
+
+QString ProgramTitle() {
+  const QString& title = ProgramTitleText();
+  return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+}
 
 }  // namespace platform

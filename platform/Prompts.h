@@ -44,6 +44,11 @@ std::unique_ptr<Prompter> InstallPrompter(std::unique_ptr<Prompter> prompter);
 // Parent window for Qt dialogs (the main window sets itself).
 void SetDialogParent(QWidget* parent);
 
+// The program's title, the caption of every message box and input query that names none of its
+// own (the main window sets it; until then the application's name).
+void SetProgramTitle(const QString& title);
+QString ProgramTitle();
+
 // Shorthands.
 inline void ShowMessage(const QString& text) {
   Prompts().Message(text, QString(), MsgIcon::None, MsgButtons::Ok);

@@ -1,9 +1,47 @@
-// Common main of every test executable: one QApplication on the offscreen platform, so that
-// widgets, timers and the event loop are available to every test.
+// Common main of every test executable: the program's application object on the offscreen
+// platform, so that widgets, timers, the event loop and its handler of escaped exceptions are
+// available to every test.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <cstdlib>
+#include <memory>
+
+#include "platform/Application.h"
+#include "platform/Prompts.h"
+
+namespace {
+
+// Until a test scripts the answers (or installs the Qt dialogs), every box or dialog the program
+// shows fails the running test with its text and is answered as closed, instead of waiting for a
+// click that never comes. So an exception that left a handler shows in the test that caused it.
+class UnexpectedPrompter : public platform::Prompter {
+ public:
+  platform::MsgResult Message(const QString& text, const QString& caption, platform::MsgIcon,
+                              platform::MsgButtons buttons) override {
+    ADD_FAILURE() << "unexpected message box [" << caption.toStdString() << "]: " << text.toStdString();
+    switch (buttons) {
+      case platform::MsgButtons::YesNo:
+      case platform::MsgButtons::YesNoCancel: return platform::MsgResult::Yes;
+      case platform::MsgButtons::RetryCancel: return platform::MsgResult::Cancel;
+      default: return platform::MsgResult::Ok;
+    }
+  }
+  std::optional<QString> OpenFile(const platform::FileDialogRequest& request) override {
+    ADD_FAILURE() << "unexpected open dialog: " << request.title.toStdString();
+    return std::nullopt;
+  }
+  std::optional<QString> SaveFile(const platform::FileDialogRequest& request) override {
+    ADD_FAILURE() << "unexpected save dialog: " << request.title.toStdString();
+    return std::nullopt;
+  }
+  std::optional<QString> Input(const QString& caption, const QString& prompt, const QString&, bool) override {
+    ADD_FAILURE() << "unexpected input query [" << caption.toStdString() << "]: " << prompt.toStdString();
+    return std::nullopt;
+  }
+  void Beep() override {}
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -15,6 +53,7 @@ int main(int argc, char** argv) {
   // Nor the system's Bluetooth service: a test that wants one starts a mock on a bus of its own.
   ::setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/tessaro-test/system_bus", 1);
   ::testing::InitGoogleTest(&argc, argv);
-  QApplication application(argc, argv);
+  platform::Application application(argc, argv);
+  platform::InstallPrompter(std::make_unique<UnexpectedPrompter>());
   return RUN_ALL_TESTS();
 }

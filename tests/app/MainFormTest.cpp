@@ -2,6 +2,11 @@
 // keys, the drawer kick and the pure helpers.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,6 +23,7 @@
 #include "link/PubComm.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
+#include "platform/Prompts.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TcpRecorder.h"
@@ -146,6 +152,31 @@ TEST_F(MainFormTest, SettingsFileIsGbkWhateverTheLocale) {
     EXPECT_EQ(Get<QLineEdit>("edtlanyani")->text(), "后厨打印机") << writing << " to " << reading;
     CloseAndFree();
   }
+}
+
+// Once the window exists, a box that names no caption of its own, such as the one of an error
+// that left a handler, carries the window's title.
+TEST_F(MainFormTest, BoxesCarryTheProgramTitle) {
+  Open();
+  EXPECT_EQ(platform::ProgramTitle(), "Tessaro Ver1.516");
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    // Qt's widget frames free nothing of their own on the way (see the application's test).
+    __lsan::ScopedDisabler skipped;
+#endif
+    auto* button = new QPushButton(QStringLiteral("throws"), form.get());
+    button->show();
+    QObject::connect(button, &QPushButton::clicked,
+                     [] { throw std::runtime_error("Refused: 192.168.1.7 is outside 127.0.0.0/8"); });
+    QTest::mouseClick(button, Qt::LeftButton);
+    delete button;
+  }
+  ASSERT_EQ(prompts->Count(ScriptedPrompter::Kind::Message), 1);
+  EXPECT_EQ(prompts->Requests()[0].caption, "Tessaro Ver1.516");
+  EXPECT_EQ(prompts->Requests()[0].text, "Refused: 192.168.1.7 is outside 127.0.0.0/8");
+  // The program goes on.
+  QTest::keyClick(form.get(), Qt::Key_F9);
+  EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(MainFormTest, MissingKeysTakeTheTypeDefaults) {

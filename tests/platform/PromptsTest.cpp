@@ -206,6 +206,22 @@ TEST_F(QtDialogs, MessageBoxShowsTheIconAndButtonsAndReportsTheOneClicked) {
   }
 }
 
+// A box that names no caption of its own carries the program's title, not the executable's name.
+TEST_F(QtDialogs, ABoxWithoutACaptionCarriesTheProgramTitle) {
+  QStringList titles;
+  for (const QString& programTitle : {QString(), QStringLiteral("Tessaro Ver1.516")}) {
+    platform::SetProgramTitle(programTitle);
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+      titles << box->windowTitle();
+      box->button(QMessageBox::Ok)->click();
+    });
+    platform::ShowError(QStringLiteral("Cannot bind UDP port 5001"));
+    ASSERT_TRUE(acted_);
+  }
+  platform::SetProgramTitle(QString());
+  EXPECT_EQ(titles, (QStringList{QGuiApplication::applicationDisplayName(), QStringLiteral("Tessaro Ver1.516")}));
+}
+
 TEST_F(QtDialogs, InputQueryReturnsTheEditedTextOrNothing) {
   QLineEdit::EchoMode echo{};
   WhenShown<QInputDialog>([&](QInputDialog* d) {
