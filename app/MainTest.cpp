@@ -48,8 +48,8 @@ void TMainForm::TestBtnClick() {
   Status(Defs::CommTest);
   link.DataArea.fill(0);
   if (!link.SendPacket(0x3F, 124)) return Fail(link, Defs::CommTestFail);
-  // The success stays in the dialog's error layout with its OK button until the user closes it.
-  if (ProgressForm) ProgressForm->ShowStatus(1, Defs::CommTestOk);
+  // The success stays in the dialog with its OK button until the user closes it.
+  if (ProgressForm) ProgressForm->ShowStatus(2, Defs::CommTestOk);
   if (!link.SayGoodbye(device, 0)) return Fail(link, Defs::DisconnectFail);
   CloseLink(link);
 }

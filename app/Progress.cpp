@@ -64,9 +64,10 @@ void TProgressForm::SetStatusColor(const QColor& color) {
 
 void TProgressForm::ShowStatus(std::uint8_t kind, const QString& text) {
   if (ProgressState == ProgressClosed) return;
-  if (kind == 1) {
+  if (kind == 1 || kind == 2) {
     platform::Prompts().Beep();
-    SetStatusColor(Qt::red);
+    // Only a failure is red; a result shown with OK keeps the normal colour.
+    SetStatusColor(kind == 1 ? QColor(Qt::red) : QApplication::palette().color(QPalette::Button));
     ui->StatusLabel->setText(text);
     setWindowTitle(text);
     ui->OKBtn->move(ui->CancelBtn->x(), ui->OKBtn->y());

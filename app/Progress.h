@@ -8,6 +8,7 @@
 //   2. ProgressForm->SetMargin(packets); before packet i: ProgressForm->SetProgress(i + 1);
 //   3. success: ProgressForm->close();
 //   4. failure: ProgressForm->ShowStatus(1, message); ProgressForm->WaitForClose(&StopFlag);
+//      (a success that stays for the user to read: ProgressForm->ShowStatus(2, message))
 // A Cancel ends the link's wait (OnCancelTransfer); the error status the transfer then shows is
 // ignored because ProgressState is already ProgressClosed, so its wait ends at once.
 
@@ -47,8 +48,9 @@ class TProgressForm : public QDialog {
   void SetMargin(int count);
   // Current packet number: shows it and moves the bar.
   void SetProgress(int number);
-  // Kind 1 shows an error (beep, red status, OK in place of Cancel, ProgressErrorShown); any other
-  // kind a normal status (ProgressRunning). Nothing happens once the user closed the dialog.
+  // Kind 1 shows an error (beep, red status, OK in place of Cancel, ProgressErrorShown); kind 2 a
+  // result such as a success the same way but in the normal colour; any other kind a normal
+  // status (ProgressRunning). Nothing happens once the user closed the dialog.
   void ShowStatus(std::uint8_t kind, const QString& text);
 
   void OKBtnClick();

@@ -64,6 +64,8 @@ TEST_F(CommTest, SuccessStaysInTheDialogWithItsOkButton) {
 
   EXPECT_TRUE(progress->isVisible());
   EXPECT_EQ(progress->StatusLabel()->text(), QStringLiteral("通讯测试成功!"));
+  EXPECT_NE(progress->StatusLabel()->palette().color(QPalette::Window), QColor(Qt::red))
+      << "a success is not drawn as a failure";
   EXPECT_TRUE(progress->OKBtn()->isVisible());
   EXPECT_FALSE(progress->CancelBtn()->isVisible());
   EXPECT_FALSE(form->isEnabled());

@@ -2,6 +2,7 @@
 // transfers wait on, and the main window disabled while it shows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -143,6 +144,25 @@ TEST_F(ProgressTest, ErrorStatusWaitsForOk) {
   EXPECT_TRUE(form_->CancelBtn()->isVisible());
   EXPECT_FALSE(form_->OKBtn()->isVisible());
   EXPECT_EQ(ProgressState, ProgressRunning);
+}
+
+// A result shown for the user to read (the communication test's success) takes the layout of an
+// error, OK in place of Cancel, but keeps the normal colour.
+TEST_F(ProgressTest, ResultStatusWaitsForOkInTheNormalColour) {
+  Start();
+  const QPoint cancelAt = form_->CancelBtn()->pos();
+  form_->ShowStatus(2, QStringLiteral("通讯测试成功!"));
+  EXPECT_FALSE(StatusIsRed());
+  EXPECT_EQ(form_->StatusLabel()->palette().color(QPalette::Window),
+            QApplication::palette().color(QPalette::Button));
+  EXPECT_EQ(form_->StatusLabel()->text(), QStringLiteral("通讯测试成功!"));
+  EXPECT_TRUE(form_->OKBtn()->isVisible());
+  EXPECT_FALSE(form_->CancelBtn()->isVisible());
+  EXPECT_EQ(form_->OKBtn()->x(), cancelAt.x());
+  EXPECT_EQ(ProgressState, ProgressErrorShown);
+  // A failure after it is red again.
+  form_->ShowStatus(1, QStringLiteral("断开...失败!"));
+  EXPECT_TRUE(StatusIsRed());
 }
 
 TEST_F(ProgressTest, OkAfterErrorClosesAndEnablesTheMainWindow) {
