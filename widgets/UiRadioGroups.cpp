@@ -13,7 +13,20 @@ TUiRadioGroup::TUiRadioGroup(QWidget* parent) : QGroupBox(parent) {
   FLayout->setContentsMargins(8, 2, 8, 4);
   FLayout->setHorizontalSpacing(16);
   FLayout->setVerticalSpacing(3);
-  connect(FGroup, &QButtonGroup::idClicked, this, [this](int id) { ButtonClicked(id); });
+  // The choice follows a button however it became checked: a click, the keys, an
+  // accessibility action or code that checks it. A click on the checked button is a click too.
+  // Every click starts with the press, before the button toggles.
+  connect(FGroup, &QButtonGroup::idPressed, this, [this] { FToggled = -1; });
+  connect(FGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    if (!checked || FUpdating) return;
+    FToggled = id;
+    ButtonClicked(id);
+  });
+  connect(FGroup, &QButtonGroup::idClicked, this, [this](int id) {
+    // A click that checked the button has been handled when it toggled.
+    if (FToggled == id) return;
+    ButtonClicked(id);
+  });
 }
 
 void TUiRadioGroup::SetCaption(const QString& caption) {

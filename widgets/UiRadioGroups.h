@@ -61,6 +61,9 @@ class TUiRadioGroup : public QGroupBox {
   QButtonGroup* FGroup = nullptr;
   QGridLayout* FLayout = nullptr;
   bool FUpdating = false;
+  // The button whose check the group has just handled, so that the click that checked it does
+  // not count twice (-1: none).
+  int FToggled = -1;
   // While the form file is being read the index is only stored: the items may come after it.
   bool FLoading = true;
 

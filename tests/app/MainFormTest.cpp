@@ -7,6 +7,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -346,6 +348,39 @@ TEST_F(MainFormTest, ChannelPanelsAndStatusPanes) {
   Get<TUiRadioGroup>("rgbCommSetUSB")->GetButton(0)->click();
   EXPECT_TRUE(Shown("pnlRs232"));
   EXPECT_EQ(Pane("rspCommTypeP1"), "USB虚拟串口");
+}
+
+// Every radio group of the window takes the choice of a button checked through its
+// accessibility action (a screen reader, a keyboard user) or by code, and the window reacts as to
+// a click: the channel panes follow, and the parameter page reads the new choice.
+TEST_F(MainFormTest, EveryRadioGroupFollowsItsButtonHoweverItWasChecked) {
+  Open();
+  for (const char* name : {"UiRadioGroup1", "CommRG", "rgbCommSetUSB"}) {
+    auto* group = Get<TUiRadioGroup>(name);
+    const std::string which = name;
+    // The USB mode shows in the panes while the channel is USB.
+    if (which == "rgbCommSetUSB") Get<TUiRadioGroup>("CommRG")->SetItemIndex(2);
+    for (const bool accessible : {true, false}) {
+      const int target = group->ItemIndex() == 1 ? 0 : 1;
+      QRadioButton* button = group->GetButton(target);
+      ASSERT_NE(button, nullptr) << name;
+      if (accessible) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+        ASSERT_TRUE(iface && iface->actionInterface()) << name;
+        iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+      } else {
+        button->setChecked(true);
+      }
+      EXPECT_EQ(group->ItemIndex(), target) << name << (accessible ? " accessible" : " code");
+      if (which == "CommRG") {
+        EXPECT_EQ(Pane("rspCommType"), group->Caption() + ": " + group->Items()[target]);
+      } else if (which == "rgbCommSetUSB") {
+        EXPECT_EQ(Pane("rspCommTypeP1"), group->Items()[target]);
+      } else {
+        EXPECT_EQ(form->ReadParamPage().UiRadioGroup1, target);
+      }
+    }
+  }
 }
 
 TEST_F(MainFormTest, PanesFollowOnlyTheFieldsOfTheChosenChannel) {

@@ -1,8 +1,13 @@
-// Radio group: index clamping, click events, item changes, column layout, refusing a change.
+// Radio group: index clamping, click events, item changes, column layout, refusing a change, and
+// the choice following its button however the button was checked.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QRadioButton>
+#include <QTest>
+#include <functional>
 
 #include "widgets/UiRadioGroups.h"
 
@@ -79,6 +84,68 @@ TEST(RadioGroup, UserClickChangesIndexUnlessRefused) {
   EXPECT_EQ(f.clicks, 1);
   EXPECT_TRUE(f.group.GetButton(2)->isChecked());
   EXPECT_FALSE(f.group.GetButton(1)->isChecked());
+}
+
+void DoAccessibleAction(QRadioButton* button, const QString& action) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+  ASSERT_NE(accessible, nullptr);
+  ASSERT_NE(accessible->actionInterface(), nullptr);
+  ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(action)) << action.toStdString();
+  accessible->actionInterface()->doAction(action);
+}
+
+// Each way a button of the group becomes checked moves ItemIndex to it and fires OnClick once,
+// as a mouse click does.
+TEST(RadioGroup, TheChoiceFollowsTheCheckedButtonHoweverItWasChecked) {
+  struct Way {
+    const char* name;
+    std::function<void(TUiRadioGroup&, QRadioButton*)> check;
+  };
+  const Way ways[] = {
+      {"mouse", [](TUiRadioGroup&, QRadioButton* b) { QTest::mouseClick(b, Qt::LeftButton); }},
+      {"space key", [](TUiRadioGroup&, QRadioButton* b) { QTest::keyClick(b, Qt::Key_Space); }},
+      {"arrow key from the checked button",
+       [](TUiRadioGroup& g, QRadioButton*) {
+         g.GetButton(0)->setFocus();
+         QTest::keyClick(g.GetButton(0), Qt::Key_Down);
+         QTest::keyClick(g.GetButton(1), Qt::Key_Down);
+       }},
+      {"accessibility toggle", [](TUiRadioGroup&, QRadioButton* b) {
+         DoAccessibleAction(b, QAccessibleActionInterface::toggleAction());
+       }},
+      {"code", [](TUiRadioGroup&, QRadioButton* b) { b->setChecked(true); }},
+  };
+  for (const Way& way : ways) {
+    Fixture f({"TCP/IP", "RS232", "USB", "BlueTooth"});
+    f.group.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.group));
+    f.group.activateWindow();
+    f.group.SetItemIndex(0);
+    f.clicks = 0;
+    way.check(f.group, f.group.GetButton(2));
+    EXPECT_TRUE(f.group.GetButton(2)->isChecked()) << way.name;
+    EXPECT_EQ(f.group.ItemIndex(), 2) << way.name;
+    EXPECT_EQ(f.group.ItemText(), "USB") << way.name;
+    EXPECT_EQ(f.clicks, way.name == std::string("arrow key from the checked button") ? 2 : 1) << way.name;
+
+    // A refused change puts the check back on the chosen button, whatever way was tried.
+    f.group.OnChanging = [](TUiRadioGroup*, int, bool& allow) { allow = false; };
+    way.check(f.group, f.group.GetButton(3));
+    EXPECT_EQ(f.group.ItemIndex(), 2) << way.name;
+    EXPECT_TRUE(f.group.GetButton(2)->isChecked()) << way.name;
+    EXPECT_FALSE(f.group.GetButton(3)->isChecked()) << way.name;
+  }
+}
+
+// A click on the button already chosen is still a click of the group, and is counted once.
+TEST(RadioGroup, AClickOnTheChosenButtonClicksTheGroupOnce) {
+  Fixture f({"a", "b"});
+  f.group.SetItemIndex(1);
+  f.group.GetButton(0)->setChecked(true);  // code: one click
+  f.clicks = 0;
+  f.group.GetButton(0)->click();
+  EXPECT_EQ(f.group.ItemIndex(), 0);
+  EXPECT_EQ(f.clicks, 1);
 }
 
 }  // namespace
