@@ -10,15 +10,18 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMetaProperty>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QVariant>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/CodePage.h"
@@ -619,6 +622,22 @@ void RefillMainForm(QWidget* mainForm, platform::IniFile& ini, int number) {
                    &FontHeightMul5, &FontHeightMul6, &FontHeightMul7, &FontHeightMul8}));
 }
 
+// Qt's own texts (the Yes, No, OK and Cancel of message boxes and dialogs) in the language of
+// the interface, from the Qt translations installed with Qt; English needs none.
+void InstallQtTranslations(int number) {
+  static std::unique_ptr<QTranslator> installed;
+  if (installed) {
+    QCoreApplication::removeTranslator(installed.get());
+    installed.reset();
+  }
+  if (number >= LangEnglish) return;
+  auto translator = std::make_unique<QTranslator>();
+  const QString name = number == LangTraditional ? QStringLiteral("qtbase_zh_TW") : QStringLiteral("qtbase_zh_CN");
+  if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return;
+  QCoreApplication::installTranslator(translator.get());
+  installed = std::move(translator);
+}
+
 void SetMainFormFont(QWidget* mainForm, int number) {
   if (!mainForm) return;
   QFont font = mainForm->font();
@@ -657,6 +676,7 @@ bool LoadLanguage(int number) {
   for (QWidget* form : LanguageForms()) file.FormCaptions(form);
   file.Messages();
   if (!exporting && mainForm) RefillMainForm(mainForm, ini, number);
+  if (!exporting) InstallQtTranslations(number);
 
   bool ok = true;
   if (exporting && !ini.UpdateFile()) {

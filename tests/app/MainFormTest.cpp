@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -381,6 +382,26 @@ TEST_F(MainFormTest, EveryRadioGroupFollowsItsButtonHoweverItWasChecked) {
       }
     }
   }
+}
+
+// Qt's own button texts (message boxes, dialogs) are in the language of the interface, at
+// start-up and after a switch on the language list.
+TEST_F(MainFormTest, QtButtonTextsFollowTheLanguage) {
+  auto okText = [] {
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    return box.button(QDialogButtonBox::Ok)->text() + "|" + box.button(QDialogButtonBox::Cancel)->text();
+  };
+  Open();  // code page 936: Simplified Chinese
+  EXPECT_EQ(okText(), QString::fromUtf8("确定|取消"));
+  auto* languages = Get<QComboBox>("cb_Lng");
+  const std::pair<int, const char*> switches[] = {{2, "OK|Cancel"}, {1, "確定|取消"}, {0, "确定|取消"}};
+  for (const auto& [index, expected] : switches) {
+    languages->setCurrentIndex(index);
+    form->cb_LngChange();
+    EXPECT_EQ(okText(), QString::fromUtf8(expected)) << index;
+  }
+  languages->setCurrentIndex(2);
+  form->cb_LngChange();
 }
 
 TEST_F(MainFormTest, PanesFollowOnlyTheFieldsOfTheChosenChannel) {
