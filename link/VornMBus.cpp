@@ -379,13 +379,13 @@ void TVornMBusComm::SendRaw(const std::uint8_t* bytes, std::uint16_t length) {
 void TVornMBusComm::EncodeFrame() {
   const std::uint16_t checksum =
       static_cast<std::uint16_t>(PacketBuf[kMBusPacketSize] | (PacketBuf[kMBusPacketSize + 1] << 8));
-  EncodeMBusFrame(PacketBuf.data(), checksum, FrameBuf.data());
+  EncodeMBusFrame(PacketBuf.data(), checksum, frameOut_.data());
 }
 
 void TVornMBusComm::DecodeFrame() {
   PacketBuf.fill(0);
   std::uint16_t transmitted = 0;
-  if (!DecodeMBusFrame(FrameBuf.data(), PacketBuf.data(), &transmitted)) ChecksumError = 1;
+  if (!DecodeMBusFrame(receiver_.Buffer(), PacketBuf.data(), &transmitted)) ChecksumError = 1;
   PacketBuf[kMBusPacketSize] = static_cast<std::uint8_t>(transmitted & 0xFF);
   PacketBuf[kMBusPacketSize + 1] = static_cast<std::uint8_t>(transmitted >> 8);
 }
@@ -403,8 +403,8 @@ void TVornMBusComm::BuildPacket(std::uint8_t* buffer, std::uint8_t command,
 
 void TVornMBusComm::SendFrame() {
   EncodeFrame();
-  FrameBuf[kMBusFrameSize] = kFrameTrailer;
-  SendRaw(FrameBuf.data(), static_cast<std::uint16_t>(kMBusWireFrameSize));
+  frameOut_[kMBusFrameSize] = kFrameTrailer;
+  SendRaw(frameOut_.data(), static_cast<std::uint16_t>(kMBusWireFrameSize));
 }
 
 bool TVornMBusComm::SendBroadcastFrame() {
@@ -474,9 +474,9 @@ bool TVornMBusComm::RequestPacket(std::uint8_t command, std::uint16_t parameter)
     } else {
       PacketBuf = RequestBuf;
       EncodeFrame();
-      EchoBytes = {FrameBuf[1], FrameBuf[2], FrameBuf[3]};
-      FrameBuf[kMBusFrameSize] = kFrameTrailer;
-      SendRaw(FrameBuf.data(), static_cast<std::uint16_t>(kMBusWireFrameSize));
+      EchoBytes = {frameOut_[1], frameOut_[2], frameOut_[3]};
+      frameOut_[kMBusFrameSize] = kFrameTrailer;
+      SendRaw(frameOut_.data(), static_cast<std::uint16_t>(kMBusWireFrameSize));
     }
     ExpectFrame = 1;
     const int r = WaitReply(retryInterval_);
@@ -496,7 +496,7 @@ bool TVornMBusComm::RequestPacket(std::uint8_t command, std::uint16_t parameter)
   }
 
   const std::uint8_t* reply =
-      mode_ == tmTCPIP ? FrameBuf.data() + kMBusDataOffset : PacketBuf.data() + kMBusDataOffset;
+      mode_ == tmTCPIP ? receiver_.Buffer() + kMBusDataOffset : PacketBuf.data() + kMBusDataOffset;
   CopyBytes(DataArea.data(), reply, static_cast<std::int32_t>(kMBusDataSize));
   if (!ok) {
     CancelFlag = 1;
@@ -519,8 +519,7 @@ int TVornMBusComm::WaitReply(int timeoutMs) {
   CancelFlag = cancelWhileSending_ ? 1 : 0;
   cancelWhileSending_ = false;
   ReplyByte = 0;
-  ReplyState = -1;
-  RecvPos = 0;
+  receiver_.Start(ExpectFrame != 0, EchoBytes);
   if (CancelFlag) return -3;
 
   if (mode_ == tmRS232 || mode_ == tmUSB) {
@@ -547,7 +546,7 @@ int TVornMBusComm::WaitReply(int timeoutMs) {
   QElapsedTimer elapsed;
   elapsed.start();
   const qint64 safetyMs = static_cast<qint64>(std::max(0, timeoutMs)) + 1000;
-  auto done = [this] { return TimeOutFlag != 0 || CancelFlag != 0 || ReplyState > 0; };
+  auto done = [this] { return TimeOutFlag != 0 || CancelFlag != 0 || receiver_.Done(); };
 
   if (mode_ == tmBlueTooth) {
     // Keep reading until the reply is complete, the time-out passes or the transfer is
@@ -594,55 +593,16 @@ void TVornMBusComm::LogReceived(const std::uint8_t* bytes, std::uint16_t count) 
   if (LogOn) log_.AddReceived(bytes, count, SecretMask(count));
 }
 
-bool TVornMBusComm::ScanForAnswer(const std::uint8_t* bytes, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i) {
-    if (bytes[i] == kReplyAck || bytes[i] == kReplyRefusal) {
-      ReplyByte = bytes[i];
-      ReplyState = 1;
-      LogReceived(&bytes[i], 1);
-      return true;
-    }
-  }
-  return false;
+void TVornMBusComm::TakeAnswer(MBusReceiver::Answer answer) {
+  if (answer == MBusReceiver::Answer::None) return;
+  if (answer == MBusReceiver::Answer::Ack) ReplyByte = kReplyAck;
+  if (answer == MBusReceiver::Answer::Refusal) ReplyByte = kReplyRefusal;
+  LogReceived(receiver_.AnswerBytes(), static_cast<std::uint16_t>(receiver_.AnswerLength()));
 }
 
 void TVornMBusComm::ReceiveFramedChunk(const std::uint8_t* bytes, std::size_t length, bool usb) {
-  if (ReplyState == 1) return;
-  if (ReplyState == -1) ReplyState = 0;
-  if (!ExpectFrame) {
-    ScanForAnswer(bytes, length);
-    return;
-  }
-  if (usb && length > 0 && bytes[0] == kUsbReplyAck) {
-    ReplyByte = kReplyAck;
-    ReplyState = 1;
-    LogReceived(bytes, 1);
-    return;
-  }
-  for (std::size_t i = 0; i < length; ++i) {
-    const std::uint8_t b = bytes[i];
-    const int p = RecvPos;
-    const bool accepted = (p == 0 && b == kFrameStart) ||
-                          (p >= 1 && p <= 3 && b == EchoBytes[static_cast<std::size_t>(p - 1)]) ||
-                          (p >= 4 && p <= 299 && (b & 0x80)) ||
-                          (p == 300 && b == kFrameEnd);
-    if (accepted) {
-      FrameBuf[static_cast<std::size_t>(p)] = b;
-      if (p == 300) {
-        ReplyState = 1;
-        LogReceived(FrameBuf.data(), static_cast<std::uint16_t>(kMBusFrameSize));
-        RecvPos = 0;
-        return;
-      }
-      RecvPos = p + 1;
-    } else {
-      RecvPos = 0;
-      if (b == kFrameStart) {
-        FrameBuf[0] = b;
-        RecvPos = 1;
-      }
-    }
-  }
+  if (receiver_.Done()) return;
+  TakeAnswer(receiver_.FeedFramed(bytes, length, usb));
 }
 
 void TVornMBusComm::ModemDataReceived(const std::uint8_t* bytes, std::size_t length) {
@@ -663,25 +623,9 @@ void TVornMBusComm::UdpDataReceived(TNetUDP* sender, int numberBytes, const QStr
   const std::optional<std::uint32_t> printer = netUdp_->RemoteAddress();
   if (!printer || fromIP != FormatDeviceAddress(static_cast<std::int32_t>(*printer), true)) return;
 
-  if (ReplyState == 1) return;
-  if (ReplyState == -1) ReplyState = 0;
-  if (!ExpectFrame) {
-    ScanForAnswer(datagram, static_cast<std::size_t>(std::max(0, length)));
-    return;
-  }
-  if (numberBytes <= 0) return;
-  for (int i = 0; i < length; ++i) {
-    const std::uint8_t b = datagram[i];
-    if (RecvPos < 3 && b != EchoBytes[static_cast<std::size_t>(RecvPos)]) return;
-    FrameBuf[static_cast<std::size_t>(RecvPos)] = b;
-    if (RecvPos == static_cast<int>(kMBusPacketSize) - 1) {
-      ReplyState = 1;
-      LogReceived(FrameBuf.data(), static_cast<std::uint16_t>(kMBusPacketSize));
-      RecvPos = 0;
-      return;
-    }
-    ++RecvPos;
-  }
+  if (receiver_.Done()) return;
+  if (ExpectFrame && numberBytes <= 0) return;
+  TakeAnswer(receiver_.FeedBare(datagram, static_cast<std::size_t>(std::max(0, length))));
 }
 
 void TVornMBusComm::PollBluetoothReply() {
@@ -763,8 +707,8 @@ bool TVornMBusComm::Handshake(std::int32_t deviceNumber, std::uint8_t flag) {
     EncodeFrame();
     if (n > 0 && LogOn) log_.AddRetry(n);
     ApplySerialBaudRate();
-    FrameBuf[kMBusFrameSize] = kFrameTrailer;
-    SendRaw(FrameBuf.data(), static_cast<std::uint16_t>(kMBusWireFrameSize));
+    frameOut_[kMBusFrameSize] = kFrameTrailer;
+    SendRaw(frameOut_.data(), static_cast<std::uint16_t>(kMBusWireFrameSize));
     ExpectFrame = 0;
     const int r = WaitReply(retryInterval_);
     if (r == 1) {
@@ -810,11 +754,11 @@ bool TVornMBusComm::ReadDeviceInfo(std::int32_t deviceNumber) {
     // A checksum error of an earlier try must not fail this one.
     ChecksumError = 0;
     EncodeFrame();
-    EchoBytes = {FrameBuf[1], FrameBuf[2], FrameBuf[3]};
+    EchoBytes = {frameOut_[1], frameOut_[2], frameOut_[3]};
     if (n > 0 && LogOn) log_.AddRetry(n);
     ApplySerialBaudRate();
-    FrameBuf[kMBusFrameSize] = kFrameTrailer;
-    SendRaw(FrameBuf.data(), static_cast<std::uint16_t>(kMBusWireFrameSize));
+    frameOut_[kMBusFrameSize] = kFrameTrailer;
+    SendRaw(frameOut_.data(), static_cast<std::uint16_t>(kMBusWireFrameSize));
     ExpectFrame = 1;
     const int r = WaitReply(retryInterval_);
     if (r == 2) {
@@ -859,11 +803,11 @@ bool TVornMBusComm::WakeDevice(std::int32_t deviceNumber, std::uint8_t flag) {
   if (mode_ == tmTCPIP) return HandshakeTcpip(deviceNumber, flag);
 
   static constexpr std::uint8_t kStatusRequest[] = {0x10, 0x04, 0x01};
-  std::copy(std::begin(kStatusRequest), std::end(kStatusRequest), FrameBuf.begin());
+  std::copy(std::begin(kStatusRequest), std::end(kStatusRequest), frameOut_.begin());
 
   if (broadCast_) {
     serial_->SetBaudRate(baudRate_);
-    SendRaw(FrameBuf.data(), 3);
+    SendRaw(frameOut_.data(), 3);
     ExpectFrame = 0;
     if (WaitReply(broadCastInterval_) < 0) {
       CancelFlag = 1;
@@ -875,7 +819,7 @@ bool TVornMBusComm::WakeDevice(std::int32_t deviceNumber, std::uint8_t flag) {
   for (int n = 0;; ++n) {
     if (n > 0 && LogOn) log_.AddRetry(n);
     ApplySerialBaudRate();
-    SendRaw(FrameBuf.data(), 3);
+    SendRaw(frameOut_.data(), 3);
     ExpectFrame = 0;
     const int r = WaitReply(retryInterval_);
     if (r == 1) {

@@ -5,6 +5,7 @@
 
 #include "link/CommLog.h"
 #include "link/FramedTransport.h"
+#include "link/MBusReceiver.h"
 #include "link/NetUDP.h"
 
 #include <QDateTime>
@@ -180,7 +181,8 @@ class TVornMBusComm : public QObject {
   void OnReplyTimeout();
 
   void LogReceived(const std::uint8_t* bytes, std::uint16_t count);
-  // Packet buffer (packet and checksum) to frame buffer, and back with the checksum check.
+  // Packet buffer (packet and checksum) to the outgoing frame, and the frame received back into
+  // the packet buffer with the checksum check.
   void EncodeFrame();
   void DecodeFrame();
   static std::uint8_t ByteToBcd(std::uint16_t value) { return ::ByteToBcd(value); }
@@ -206,19 +208,16 @@ class TVornMBusComm : public QObject {
   TCommLog& CommLog() { return log_; }
 
   // ---- Working state
-  std::array<std::uint8_t, kMBusWireFrameSize> FrameBuf{};  // outgoing frame, incoming answer
   std::array<std::uint8_t, 313> PacketBuf{};   // packet and its checksum
   std::array<std::uint8_t, 313> RequestBuf{};  // RequestPacket's request between tries
   std::uint8_t ChecksumError = 0;
   std::int32_t TimeOutFlag = 0;
   std::uint8_t ReplyByte = 0;
-  std::int32_t ReplyState = -1;  // -1 nothing yet, 0 receiving, 1 complete
   std::uint8_t ExpectFrame = 0;
   std::array<std::uint8_t, 3> EchoBytes{};  // the bytes a reply must begin with
   std::uint8_t TimedOutMarker = 0;          // SendPacket gave up after a time-out
   std::int32_t LogOn = 0;
   std::array<std::uint8_t, 312> DataArea{};  // 256 used
-  std::int32_t RecvPos = 0;
   std::uint8_t CancelFlag = 0;
   std::uint8_t SendDone = 0;
   std::int32_t DeviceNumber = 0;
@@ -237,10 +236,13 @@ class TVornMBusComm : public QObject {
   std::uint8_t BaudCode() const;
   void ApplySerialBaudRate();
   void ReceiveFramedChunk(const std::uint8_t* bytes, std::size_t length, bool usb);
-  bool ScanForAnswer(const std::uint8_t* bytes, std::size_t length);
+  // Takes what the receiver made of the bytes: the reply byte, and the answer in the log.
+  void TakeAnswer(MBusReceiver::Answer answer);
   std::vector<bool> SecretMask(std::size_t count) const;
   int SendDoneBoundMs() const;
 
+  std::array<std::uint8_t, kMBusWireFrameSize> frameOut_{};  // the frame being sent
+  MBusReceiver receiver_;                                     // the answer being received
   std::unique_ptr<TSerialChannel> serial_;
   std::unique_ptr<TUsbChannel> usb_;
   std::unique_ptr<TNetUDP> netUdp_;
