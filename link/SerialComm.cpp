@@ -1,5 +1,7 @@
 #include "link/SerialComm.h"
 
+#include "link/PortEvents.h"
+
 #include "platform/SerialPorts.h"
 
 #include <QtGlobal>
@@ -7,7 +9,6 @@
 #include <cmath>
 #include <exception>
 #include <optional>
-#include <sys/ioctl.h>
 
 namespace {
 
@@ -90,8 +91,8 @@ std::uint32_t ModemEventsBetween(const platform::SerialCounters& before,
 
 std::uint32_t ModemEventsBetweenLines(int before, int now) {
   std::uint32_t events = 0;
-  if ((before ^ now) & TIOCM_CD) events |= kModemEventCarrier;
-  if ((before & TIOCM_RI) && !(now & TIOCM_RI)) events |= kModemEventRing;
+  if ((before ^ now) & platform::kModemLineCarrier) events |= kModemEventCarrier;
+  if ((before & platform::kModemLineRing) && !(now & platform::kModemLineRing)) events |= kModemEventRing;
   return events;
 }
 
@@ -119,7 +120,7 @@ void TComm::Open() {
     throw;
   }
 
-  FdPortThreads::Device device;
+  platform::FdPortThreads::Device device;
   device.fd = port_.Fd();
   device.hangupOnWriteError = true;
   device.purgeInput = [this] { port_.FlushInput(); };
@@ -139,7 +140,7 @@ void TComm::Open() {
   if (counters || lines) {
     device.lineWatchMs = kLineWatchMs;
     device.watchLines = [this, last = counters, lastLines = lines](
-                            const FdPortThreads::Poster& poster) mutable {
+                            const platform::FdPortThreads::Poster& poster) mutable {
       std::uint32_t errors = 0, modem = 0;
       if (last) {
         const std::optional<platform::SerialCounters> now = port_.Counters();
@@ -153,18 +154,12 @@ void TComm::Open() {
         modem = ModemEventsBetweenLines(*lastLines, *now);
         lastLines = now;
       }
-      if (errors) poster.Post(FdPortThreads::kMsgReceiveError, static_cast<std::intptr_t>(errors));
-      if (modem) poster.Post(FdPortThreads::kMsgModemState, static_cast<std::intptr_t>(modem));
+      if (errors) poster.Post(platform::FdPortThreads::kMsgReceiveError, static_cast<std::intptr_t>(errors));
+      if (modem) poster.Post(platform::FdPortThreads::kMsgModemState, static_cast<std::intptr_t>(modem));
     };
   }
 
-  switch (threads_.Start(std::move(device), window_.Target())) {
-    case FdPortThreads::StartResult::Ok:
-    case FdPortThreads::StartResult::AlreadyRunning: break;
-    case FdPortThreads::StartResult::NoEvent: port_.Close(); throw ECommsError(kErrEvent);
-    case FdPortThreads::StartResult::NoReader: port_.Close(); throw ECommsError(kErrReadThread);
-    case FdPortThreads::StartResult::NoWriter: port_.Close(); throw ECommsError(kErrWriteThread);
-  }
+  RequirePortThreads(threads_.Start(std::move(device), window_.Target()), port_, kErrEvent);
 }
 
 void TComm::ApplySettings() {
@@ -187,32 +182,5 @@ bool TComm::WriteData(const std::uint8_t* buffer, std::size_t size) {
 }
 
 void TComm::HandleMessage(platform::PostedMessage& m) {
-  // Whatever a closed session left in the queue is dropped.
-  if (!IsOpen() || m.wparam != threads_.Session()) return;
-  try {
-    switch (m.number) {
-      case FdPortThreads::kMsgReceiveData:
-        if (OnReceiveData && m.data.size() > 1)
-          OnReceiveData(this, m.data.data(), static_cast<std::uint16_t>(m.data.size() - 1));
-        break;
-      case FdPortThreads::kMsgReceiveError:
-        if (OnReceiveError) OnReceiveError(this, static_cast<std::uint32_t>(m.lparam));
-        break;
-      case FdPortThreads::kMsgRequestHangup:
-        if (OnRequestHangup) OnRequestHangup(this);
-        break;
-      case FdPortThreads::kMsgModemState:
-        if (OnModemStateChange) OnModemStateChange(this, static_cast<std::uint32_t>(m.lparam));
-        break;
-      case FdPortThreads::kMsgSendEmpty:
-        // A block queued after the writer found its queue empty makes this report stale; the
-        // writer reports again once that block is out.
-        if (threads_.SendEmpty() && OnSendDataEmpty) OnSendDataEmpty(this);
-        break;
-      default: break;
-    }
-  } catch (const std::exception& e) {
-    // Never let an exception travel through the event loop.
-    qWarning("TComm: event handler failed: %s", e.what());
-  }
+  DispatchPortMessage(*this, threads_, m, "TComm");
 }

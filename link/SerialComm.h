@@ -10,7 +10,7 @@
 // (DSR flow control and sensitivity, DTR handshaking, RTS toggling, discarding null bytes,
 // replacing bytes with parity errors).
 
-#include "link/FdPortThreads.h"
+#include "platform/FdPortThreads.h"
 #include "platform/MessageWindow.h"
 #include "platform/SerialPort.h"
 
@@ -65,7 +65,7 @@ std::uint32_t CommErrorsBetween(const platform::SerialCounters& before,
                                 const platform::SerialCounters& now, bool reportParity);
 std::uint32_t ModemEventsBetween(const platform::SerialCounters& before,
                                  const platform::SerialCounters& now);
-// The same for a device that only shows the levels of its modem lines (TIOCM_* bits): a changed
+// The same for a device that only shows the levels of its modem lines (platform::kModemLine* bits): a changed
 // carrier, and a ring that has ended.
 std::uint32_t ModemEventsBetweenLines(int before, int now);
 
@@ -228,5 +228,5 @@ class TComm : public QObject {
 
   platform::SerialPort port_;
   platform::MessageWindow window_;
-  FdPortThreads threads_;
+  platform::FdPortThreads threads_;
 };

@@ -1,5 +1,7 @@
 #include "link/USBComm.h"
 
+#include "link/PortEvents.h"
+
 #include <QStringList>
 #include <exception>
 
@@ -34,7 +36,7 @@ void TUSBComm::Open() {
   port_.FlushInput();
   port_.FlushOutput();
 
-  FdPortThreads::Device device;
+  platform::FdPortThreads::Device device;
   device.fd = port_.Fd();
   device.hangupOnWriteError = false;  // a failed write drops the rest of that block, no more
   device.purgeInput = [this] { port_.FlushInput(); };
@@ -42,20 +44,7 @@ void TUSBComm::Open() {
   // The driver takes a block before the printer has it: the queue counts as empty only once the
   // last write has gone out.
   device.drainWaitMs = [this] { return port_.OutputDone() ? 0 : kDrainPollMs; };
-  switch (threads_.Start(std::move(device), window_.Target())) {
-    case FdPortThreads::StartResult::Ok:
-    case FdPortThreads::StartResult::AlreadyRunning:
-      return;
-    case FdPortThreads::StartResult::NoEvent:
-      port_.Close();
-      throw ECommsError(kErrEvent);
-    case FdPortThreads::StartResult::NoReader:
-      port_.Close();
-      throw ECommsError(TComm::kErrReadThread);
-    case FdPortThreads::StartResult::NoWriter:
-      port_.Close();
-      throw ECommsError(TComm::kErrWriteThread);
-  }
+  RequirePortThreads(threads_.Start(std::move(device), window_.Target()), port_, kErrEvent);
 }
 
 void TUSBComm::Close() {
@@ -76,31 +65,9 @@ void TUSBComm::SetOutx_XonXoffFlow(bool on) {
 }
 
 void TUSBComm::HandleMessage(platform::PostedMessage& m) {
-  // Whatever a closed session left in the queue is dropped.
-  if (!IsOpen() || m.wparam != threads_.Session()) return;
-  try {
-    switch (m.number) {
-      case FdPortThreads::kMsgReceiveData:
-        if (OnReceiveData && m.data.size() > 1)
-          OnReceiveData(this, m.data.data(), static_cast<std::uint16_t>(m.data.size() - 1));
-        break;
-      case FdPortThreads::kMsgReceiveError:
-        if (OnReceiveError) OnReceiveError(this, static_cast<std::uint32_t>(m.lparam));
-        break;
-      case FdPortThreads::kMsgSendEmpty:
-        // A block queued after the writer found its queue empty makes this report stale; the
-        // writer reports again once that block is out.
-        if (threads_.SendEmpty() && OnSendDataEmpty) OnSendDataEmpty(this);
-        break;
-      default:
-        // The reader ends on a read error or a zero-length read; this link has no hang-up event,
-        // so no more data arrive until the device is opened again.
-        break;
-    }
-  } catch (const std::exception& e) {
-    // Never let an exception travel through the event loop.
-    qWarning("TUSBComm: event handler failed: %s", e.what());
-  }
+  // The reader ends on a read error or a zero-length read; this link has no hang-up event, so no
+  // more data arrive until the device is opened again.
+  DispatchPortMessage(*this, threads_, m, "TUSBComm");
 }
 
 namespace {

@@ -5,7 +5,7 @@
 // as events on the GUI thread through the component's message window. There are no line
 // settings and no line events.
 
-#include "link/FdPortThreads.h"
+#include "platform/FdPortThreads.h"
 #include "link/FramedTransport.h"
 #include "link/SerialComm.h"
 #include "platform/MessageWindow.h"
@@ -81,7 +81,7 @@ class TUSBComm : public QObject {
 
   platform::UsbPrinterPort port_;
   platform::MessageWindow window_;
-  FdPortThreads threads_;
+  platform::FdPortThreads threads_;
 };
 
 // The framed link's USB channel, carried by a TUSBComm of its own.

@@ -1,5 +1,7 @@
 #include "platform/Net.h"
 
+#include "platform/SystemError.h"
+
 #include "platform/Pump.h"
 
 #include <QCoreApplication>
@@ -19,12 +21,6 @@
 namespace platform {
 
 namespace {
-
-QString OsErrorText(int error) {
-  char buffer[256];
-  // GNU strerror_r returns the text, which may or may not be in the buffer.
-  return QString::fromLocal8Bit(::strerror_r(error, buffer, sizeof buffer));
-}
 
 sockaddr_in SocketAddress(std::uint32_t ipv4HostOrder, std::uint16_t port) {
   sockaddr_in address{};
@@ -143,7 +139,7 @@ LookupResult Resolve(const QString& host) {
   const int rc = ::getaddrinfo(encoded.constData(), nullptr, &hints, &list);
   if (rc != 0 || !list) {
     result.error = QStringLiteral("Host %1 not found: %2")
-                       .arg(name, rc == EAI_SYSTEM ? OsErrorText(errno) : QString::fromLocal8Bit(::gai_strerror(rc)));
+                       .arg(name, rc == EAI_SYSTEM ? SystemErrorText(errno) : QString::fromLocal8Bit(::gai_strerror(rc)));
     if (list) ::freeaddrinfo(list);
     return result;
   }
@@ -216,12 +212,12 @@ bool UdpSocket::Bind(std::uint16_t port) {
   Close();
   const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) {
-    d_->error = QStringLiteral("Cannot create a UDP socket: %1").arg(OsErrorText(errno));
+    d_->error = QStringLiteral("Cannot create a UDP socket: %1").arg(SystemErrorText(errno));
     return false;
   }
   const sockaddr_in local = SocketAddress(INADDR_ANY, port);
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-    d_->error = QStringLiteral("Cannot bind UDP port %1: %2").arg(port).arg(OsErrorText(errno));
+    d_->error = QStringLiteral("Cannot bind UDP port %1: %2").arg(port).arg(SystemErrorText(errno));
     ::close(fd);
     return false;
   }
@@ -271,7 +267,7 @@ bool UdpSocket::SendTo(std::uint32_t ipv4HostOrder, std::uint16_t port, const st
   const sockaddr_in to = SocketAddress(ipv4HostOrder, port);
   const ssize_t sent = ::sendto(d_->fd, data, length, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to), sizeof to);
   if (sent < 0) {
-    d_->error = QStringLiteral("Sending to %1 failed: %2").arg(Endpoint(ipv4HostOrder, port), OsErrorText(errno));
+    d_->error = QStringLiteral("Sending to %1 failed: %2").arg(Endpoint(ipv4HostOrder, port), SystemErrorText(errno));
     return false;
   }
   if (static_cast<std::size_t>(sent) != length) {
@@ -302,7 +298,7 @@ long UdpSocket::ReadDatagram(std::uint8_t* buffer, std::size_t capacity, std::ui
   d_->EnableNotifier();  // the next datagram is announced again
   if (n < 0) {
     d_->error = error == EAGAIN || error == EWOULDBLOCK ? QStringLiteral("No datagram is waiting")
-                                                        : QStringLiteral("Receiving failed: %1").arg(OsErrorText(error));
+                                                        : QStringLiteral("Receiving failed: %1").arg(SystemErrorText(error));
     return -1;
   }
   if (fromIpv4) *fromIpv4 = ntohl(from.sin_addr.s_addr);
@@ -370,7 +366,7 @@ bool TcpClient::Connect(std::uint32_t ipv4HostOrder, std::uint16_t port, int tim
   const QString endpoint = Endpoint(ipv4HostOrder, port);
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) {
-    d_->error = QStringLiteral("Cannot create a TCP socket: %1").arg(OsErrorText(errno));
+    d_->error = QStringLiteral("Cannot create a TCP socket: %1").arg(SystemErrorText(errno));
     return false;
   }
   d_->fd = fd;
@@ -378,7 +374,7 @@ bool TcpClient::Connect(std::uint32_t ipv4HostOrder, std::uint16_t port, int tim
   const sockaddr_in to = SocketAddress(ipv4HostOrder, port);
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
     if (errno != EINPROGRESS) {
-      d_->error = QStringLiteral("Connecting to %1 failed: %2").arg(endpoint, OsErrorText(errno));
+      d_->error = QStringLiteral("Connecting to %1 failed: %2").arg(endpoint, SystemErrorText(errno));
       d_->CloseSocket();
       return false;
     }
@@ -397,7 +393,7 @@ bool TcpClient::Connect(std::uint32_t ipv4HostOrder, std::uint16_t port, int tim
     socklen_t length = sizeof soError;
     if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length) != 0) soError = errno;
     if (soError != 0) {
-      d_->error = QStringLiteral("Connecting to %1 failed: %2").arg(endpoint, OsErrorText(soError));
+      d_->error = QStringLiteral("Connecting to %1 failed: %2").arg(endpoint, SystemErrorText(soError));
       d_->CloseSocket();
       return false;
     }
@@ -438,7 +434,7 @@ bool TcpClient::Send(const std::uint8_t* data, std::size_t length, int timeoutMs
           continue;
       }
     }
-    d_->error = QStringLiteral("Sending failed: %1").arg(OsErrorText(error));
+    d_->error = QStringLiteral("Sending failed: %1").arg(SystemErrorText(error));
     if (error == EPIPE || error == ECONNRESET || error == ENOTCONN) d_->connected = false;
     return false;
   }
@@ -467,7 +463,7 @@ QByteArray TcpClient::Receive(std::size_t maxBytes, int timeoutMs) {
     const int error = errno;
     if (error == EINTR) continue;
     if (error != EAGAIN && error != EWOULDBLOCK) {
-      d_->error = QStringLiteral("Receiving failed: %1").arg(OsErrorText(error));
+      d_->error = QStringLiteral("Receiving failed: %1").arg(SystemErrorText(error));
       d_->connected = false;
       return {};
     }

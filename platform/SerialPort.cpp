@@ -1,5 +1,8 @@
 #include "platform/SerialPort.h"
 
+#include "platform/SerialLineBits.h"
+#include "platform/SystemError.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -40,13 +43,6 @@ std::optional<speed_t> BaudCode(std::uint32_t rate) {
 bool NoModemLines(int err) { return err == ENOTTY || err == EINVAL; }
 
 }  // namespace
-
-QString SystemErrorText(int err) {
-  char buffer[256];
-  // GNU strerror_r returns a pointer that may or may not be the buffer.
-  const char* text = strerror_r(err, buffer, sizeof buffer);
-  return QString::fromLocal8Bit(text);
-}
 
 SerialPort::~SerialPort() { Close(); }
 
@@ -198,7 +194,14 @@ bool SerialPort::SetRts(bool on) { return SetModemBit(TIOCM_RTS, on); }
 std::optional<int> SerialPort::ModemLines() const {
   int bits = 0;
   if (fd_ < 0 || ::ioctl(fd_, TIOCMGET, &bits) != 0) return std::nullopt;
-  return bits;
+  int lines = 0;
+  if (bits & TIOCM_CD) lines |= kModemLineCarrier;
+  if (bits & TIOCM_RI) lines |= kModemLineRing;
+  if (bits & TIOCM_DSR) lines |= kModemLineDsr;
+  if (bits & TIOCM_CTS) lines |= kModemLineCts;
+  if (bits & TIOCM_DTR) lines |= kModemLineDtr;
+  if (bits & TIOCM_RTS) lines |= kModemLineRts;
+  return lines;
 }
 
 std::optional<SerialCounters> SerialPort::Counters() const {

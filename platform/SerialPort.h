@@ -7,7 +7,6 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
-#include <termios.h>
 
 namespace platform {
 
@@ -35,6 +34,14 @@ enum class SerialOpenError {
   NotSerial,   // opened, but not a terminal device
   Settings,    // the raw mode could not be set
 };
+
+// Levels of the modem lines as ModemLines() reports them.
+inline constexpr int kModemLineCarrier = 0x01;  // DCD
+inline constexpr int kModemLineRing = 0x02;     // RI
+inline constexpr int kModemLineDsr = 0x04;
+inline constexpr int kModemLineCts = 0x08;
+inline constexpr int kModemLineDtr = 0x10;
+inline constexpr int kModemLineRts = 0x20;
 
 // Line-error and modem-line counters of a UART (TIOCGICOUNT).
 struct SerialCounters {
@@ -68,7 +75,7 @@ class SerialPort {
   // DTR and RTS. A device without modem lines (a pseudo-terminal) accepts these as no-ops.
   bool SetDtr(bool on);
   bool SetRts(bool on);
-  // TIOCM_* bits; nothing when the device has no modem lines.
+  // kModemLine* bits; nothing when the device has no modem lines.
   std::optional<int> ModemLines() const;
   // Nothing when the driver keeps no counters.
   std::optional<SerialCounters> Counters() const;
@@ -93,12 +100,5 @@ class SerialPort {
   SerialOpenError openError_ = SerialOpenError::None;
   QString error_;
 };
-
-// Sets the line bits of tio (size, parity, stop bits, flow control, XON/XOFF characters, speed)
-// from the settings. Returns the reason when they cannot be represented.
-std::optional<QString> SetLineBits(const SerialSettings& settings, termios& tio);
-
-// The operating system's text for an errno value.
-QString SystemErrorText(int err);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/UsbPrinter.h"
 
+#include "platform/SystemError.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -19,13 +21,6 @@
 namespace platform {
 
 namespace {
-
-QString ErrnoText(int err) {
-  char buffer[256];
-  // GNU strerror_r: returns the text, which may or may not be in buffer.
-  const char* text = ::strerror_r(err, buffer, sizeof buffer);
-  return QString::fromLocal8Bit(text);
-}
 
 QString EnvOr(const char* name, const QString& fallback) {
   const QByteArray value = qgetenv(name);
@@ -58,7 +53,7 @@ std::vector<UsbPrinterInfo> ListUsbPrinters(const QString& sysRoot, const QStrin
   if (!dir) {
     const int err = errno;
     // No such folder: the kernel has no such device at the moment.
-    if (err != ENOENT && error) *error = sysRoot + QStringLiteral(": ") + ErrnoText(err);
+    if (err != ENOENT && error) *error = sysRoot + QStringLiteral(": ") + SystemErrorText(err);
     return printers;
   }
   while (const dirent* entry = ::readdir(dir)) entries << QFile::decodeName(entry->d_name);
@@ -94,7 +89,7 @@ bool UsbPrinterPort::Open(const QString& path) {
   if (fd < 0) {
     const int err = errno;
     busy_ = err == EBUSY;  // the printer driver allows one user at a time
-    error_ = ErrnoText(err);
+    error_ = SystemErrorText(err);
     return false;
   }
   struct stat st {};
@@ -106,7 +101,7 @@ bool UsbPrinterPort::Open(const QString& path) {
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     busy_ = err == EWOULDBLOCK;
-    error_ = busy_ ? QStringLiteral("in use by another program") : ErrnoText(err);
+    error_ = busy_ ? QStringLiteral("in use by another program") : SystemErrorText(err);
     ::close(fd);
     return false;
   }

@@ -494,12 +494,12 @@ TEST(SerialComm, LineCountersBecomeErrorAndModemEvents) {
   }
 
   // Devices that show only line levels: a carrier change either way, a ring when it ends.
-  EXPECT_EQ(ModemEventsBetweenLines(0, TIOCM_CD), kModemEventCarrier);
-  EXPECT_EQ(ModemEventsBetweenLines(TIOCM_CD, 0), kModemEventCarrier);
-  EXPECT_EQ(ModemEventsBetweenLines(0, TIOCM_RI), 0u);
-  EXPECT_EQ(ModemEventsBetweenLines(TIOCM_RI, 0), kModemEventRing);
-  EXPECT_EQ(ModemEventsBetweenLines(TIOCM_RI | TIOCM_CD, TIOCM_DSR), kModemEventCarrier | kModemEventRing);
-  EXPECT_EQ(ModemEventsBetweenLines(TIOCM_DSR, TIOCM_CTS), 0u);
+  EXPECT_EQ(ModemEventsBetweenLines(0, platform::kModemLineCarrier), kModemEventCarrier);
+  EXPECT_EQ(ModemEventsBetweenLines(platform::kModemLineCarrier, 0), kModemEventCarrier);
+  EXPECT_EQ(ModemEventsBetweenLines(0, platform::kModemLineRing), 0u);
+  EXPECT_EQ(ModemEventsBetweenLines(platform::kModemLineRing, 0), kModemEventRing);
+  EXPECT_EQ(ModemEventsBetweenLines(platform::kModemLineRing | platform::kModemLineCarrier, platform::kModemLineDsr), kModemEventCarrier | kModemEventRing);
+  EXPECT_EQ(ModemEventsBetweenLines(platform::kModemLineDsr, platform::kModemLineCts), 0u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The termios form of line settings, and the port list read from a fake sysfs tree.
+#include "platform/SerialLineBits.h"
 #include "platform/SerialPort.h"
 #include "platform/SerialPorts.h"
 #include "platform/UsbPrinter.h"

@@ -1,6 +1,6 @@
 // The reader/writer thread pair over a descriptor, with the choices that differ between the
 // serial port and the USB printer-class link.
-#include "link/FdPortThreads.h"
+#include "platform/FdPortThreads.h"
 
 #include "platform/MessageWindow.h"
 #include "platform/Pump.h"
@@ -17,6 +17,7 @@
 
 namespace {
 
+using platform::FdPortThreads;
 using platform::Pump;
 
 struct Recorder {

@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+namespace platform {
+
 class FdPortThreads {
  public:
   static constexpr unsigned kMsgReceiveData = 1025;
@@ -39,14 +41,14 @@ class FdPortThreads {
   // Posts a message of the running session from a worker thread.
   class Poster {
    public:
-    Poster(platform::MessageTarget target, std::intptr_t session)
+    Poster(MessageTarget target, std::intptr_t session)
         : target_(std::move(target)), session_(session) {}
     bool Post(unsigned number, std::intptr_t lparam = 0, std::vector<std::uint8_t> data = {}) const {
       return target_.Post(number, std::move(data), session_, lparam);
     }
 
    private:
-    platform::MessageTarget target_;
+    MessageTarget target_;
     std::intptr_t session_;
   };
 
@@ -79,7 +81,7 @@ class FdPortThreads {
   FdPortThreads& operator=(const FdPortThreads&) = delete;
 
   // Starts both threads on the device; messages go to target. On failure nothing runs.
-  StartResult Start(Device device, platform::MessageTarget target);
+  StartResult Start(Device device, MessageTarget target);
   // Stops and joins both threads; nothing when not running. Queued blocks are dropped.
   void Stop();
   bool Running() const { return running_; }
@@ -117,3 +119,5 @@ class FdPortThreads {
   std::atomic<bool> sendEmpty_{true};
   std::atomic<unsigned> writeFailures_{0};
 };
+
+}  // namespace platform

@@ -1,10 +1,12 @@
-#include "link/FdPortThreads.h"
+#include "platform/FdPortThreads.h"
 
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+
+namespace platform {
 
 namespace {
 
@@ -18,7 +20,7 @@ constexpr int kChunksPerWake = 16;
 
 FdPortThreads::~FdPortThreads() { Stop(); }
 
-FdPortThreads::StartResult FdPortThreads::Start(Device device, platform::MessageTarget target) {
+FdPortThreads::StartResult FdPortThreads::Start(Device device, MessageTarget target) {
   if (running_) return StartResult::AlreadyRunning;
   wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wakeFd_ < 0) return StartResult::NoEvent;
@@ -243,3 +245,5 @@ void FdPortThreads::WriterMain(Poster poster) {
   // again is refused at once instead of queueing a block that nobody will ever write or report.
   if (hangup) poster.Post(kMsgRequestHangup);
 }
+
+}  // namespace platform
