@@ -5,7 +5,7 @@
 //
 // - TSerialChannel: what the framed link needs of the serial and modem link (TMdmLnk).
 // - TUsbChannel: what it needs of the USB printer-class link (TUSBComm).
-// The Bluetooth channel is the holder form's one client (BthSerialClient in link/PubComm.h); the
+// The Bluetooth channel is the holder form's one client (BthSerialClient in link/BthClient.h); the
 // framed link borrows it and never opens or closes it.
 //
 // Every callback runs on the GUI thread. Until a real channel is plugged in, the framed link uses

@@ -2,14 +2,6 @@
 
 #include <utility>
 
-EBthClientError::EBthClientError(const QString& message, int code)
-    : std::runtime_error(message.toStdString()), message_(message), code_(code) {}
-
-EBthClientError EBthClientError::System(int code, const QString& systemText) {
-  return EBthClientError(
-      QStringLiteral("System Error.  Code: %1.\r\n%2").arg(code).arg(systemText), code);
-}
-
 namespace {
 
 // Stands in for the client while no Bluetooth library is installed: never active, and opening

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "link/PubComm.h"
+#include "link/BthClient.h"
 
 class FakeBthClient : public BthSerialClient {
  public:
