@@ -1,57 +1,157 @@
 #include "app/FramedSteps.h"
 
+#include <algorithm>
+
 #include "app/Defs.h"
 #include "app/Main.h"
+#include "app/ParamBlocks.h"
 #include "app/Progress.h"
-#include "link/SerialComm.h"
 #include "link/VornMBus.h"
 #include "platform/Prompts.h"
 
-namespace framedsteps {
+namespace {
 
-bool OpenLink(TVornMBusComm& link) {
-  try {
-    link.SetActive(true);
-    return true;
-  } catch (const ECommsError& error) {
-    // The serial channel has shown its own box already.
-    if (link.Mode() != tmRS232) {
-      QString text = error.Message();
-      if (!error.Detail().isEmpty()) text += QStringLiteral("\n") + error.Detail();
-      platform::ShowError(text, Defs::ErrorInfo);
+constexpr std::int32_t kDefaultDeviceNumber = 1234;
+constexpr int kDefaultFramedPort = 5013;
+
+}  // namespace
+
+QString ErrorText(const std::exception& error) {
+  if (const auto* input = dynamic_cast<const app::ParamInputError*>(&error)) return input->Message();
+  return QString::fromUtf8(error.what());
+}
+
+bool SetUpFramedLink(TVornMBusComm& link, const TChannelValues& channel) {
+  auto deviceFromId = [&channel] {
+    bool ok = false;
+    const std::int32_t number = channel.id.trimmed().toInt(&ok, 10);
+    return ok ? number : kDefaultDeviceNumber;
+  };
+  switch (channel.comm) {
+    case 0: {
+      link.SetMode(tmTCPIP);
+      link.SetRemoteHost(channel.address);
+      bool ok = false;
+      const int port = channel.port.trimmed().toInt(&ok, 10);
+      link.SetRemotePort(ok ? port : kDefaultFramedPort);
+      link.DeviceNumber = ParseDeviceNumber(channel.address, true);
+      return true;
     }
-  } catch (const std::exception& error) {
-    if (link.Mode() != tmRS232) platform::ShowError(QString::fromUtf8(error.what()), Defs::ErrorInfo);
+    case 1:
+    case 2:
+      link.DeviceNumber = deviceFromId();
+      if (channel.comm == 2 && channel.usb != 0) {
+        link.SetMode(tmUSB);
+        return true;
+      }
+      link.SetCommName(channel.portName.trimmed());
+      link.SetBaudRate(TBaudRate(std::clamp(channel.baudIndex, 0, int(tbr460800))));
+      link.SetControlThreadId(channel.controlThread);
+      link.SetMode(tmRS232);
+      link.SetisModem(false);
+      return true;
+    case 3:
+      link.DeviceNumber = deviceFromId();
+      link.SetMode(tmBlueTooth);
+      return true;
+    default:
+      return false;
   }
-  return false;
 }
 
-void CloseLink(TVornMBusComm& link) {
+TFramedRun::~TFramedRun() {
+  CloseLink();
+  if (progressShown_ && !leftToUser_ && ProgressForm && ProgressForm->isVisible()) ProgressForm->close();
+}
+
+bool TFramedRun::Open() {
   try {
-    link.SetActive(false);
+    link_.SetActive(true);
   } catch (const std::exception& error) {
-    platform::ShowError(QString::fromUtf8(error.what()), Defs::ErrorInfo);
+    if (link_.Mode() != tmRS232) platform::ShowError(ErrorText(error), Defs::ErrorInfo);
+    return false;
+  }
+  open_ = true;
+  if (link_.Mode() == tmBlueTooth && !link_.isActive()) {
+    // The Bluetooth client is opened on the channel page; without it nothing would go out.
+    platform::ShowError(Defs::BlueOpenDis, Defs::ErrorInfo);
+    CloseLink();
+    return false;
+  }
+  return true;
+}
+
+void TFramedRun::CloseLink() {
+  if (!open_) return;
+  open_ = false;
+  try {
+    link_.SetActive(false);
+  } catch (const std::exception& error) {
+    platform::ShowError(ErrorText(error), Defs::ErrorInfo);
   }
 }
 
-void ShowProgress(const QString& status) {
+bool TFramedRun::Step(const std::function<bool()>& call) {
+  reason_.clear();
+  try {
+    return call();
+  } catch (const std::exception& error) {
+    reason_ = ErrorText(error);
+    link_.ClearSecretRange();
+    return false;
+  }
+}
+
+void TFramedRun::ShowProgress(const QString& status) {
   if (!ProgressForm) return;
   ProgressForm->show();
+  progressShown_ = true;
+  leftToUser_ = false;
   ProgressForm->ShowStatus(0, status);
 }
 
-void Status(const QString& status) {
-  if (ProgressForm) ProgressForm->ShowStatus(0, status);
+void TFramedRun::Status(const QString& text) {
+  if (ProgressForm) ProgressForm->ShowStatus(0, text);
 }
 
-void Fail(TVornMBusComm& link, const QString& message) {
-  if (ProgressForm) {
-    ProgressForm->ShowStatus(1, message);
+void TFramedRun::Margin(int count) {
+  if (ProgressForm) ProgressForm->SetMargin(count);
+}
+
+void TFramedRun::Progress(int number) {
+  if (ProgressForm) ProgressForm->SetProgress(number);
+}
+
+void TFramedRun::FailQuietly(const QString& text) {
+  platform::ShowError(WithReason(text), Defs::ErrorInfo);
+  CloseLink();
+}
+
+void TFramedRun::Fail(const QString& text) {
+  if (ProgressForm && progressShown_) {
+    ProgressForm->ShowStatus(1, WithReason(text));
     TProgressForm::WaitForClose(&StopFlag);
+  } else {
+    platform::ShowError(WithReason(text), Defs::ErrorInfo);
   }
-  CloseLink(link);
+  CloseLink();
 }
 
-bool Cancelled() { return StopFlag || ProgressState == ProgressClosed; }
+void TFramedRun::Report(const QString& text, bool success) {
+  if (!ProgressForm) return;
+  ProgressForm->show();
+  ProgressForm->ShowStatus(success ? 2 : 1, text);
+  leftToUser_ = true;
+}
 
-}  // namespace framedsteps
+void TFramedRun::Finish() {
+  if (progressShown_ && ProgressForm) ProgressForm->close();
+  progressShown_ = false;
+  CloseLink();
+}
+
+bool TFramedRun::Cancelled() { return StopFlag || ProgressState == ProgressClosed; }
+
+QString TFramedRun::WithReason(const QString& text) const {
+  return reason_.isEmpty() ? text : text + QStringLiteral(" (") + reason_ + QStringLiteral(")");
+}

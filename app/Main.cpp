@@ -2,25 +2,23 @@
 
 #include <QApplication>
 #include <QChildEvent>
-#include <QSet>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTimer>
-#include <cmath>
 
 #include "app/Defs.h"
 #include "app/FirmwarePlan.h"
+#include "app/MainOperations.h"
 #include "link/MBusComm.h"
 #include "link/PubComm.h"
 #include "link/SerialComm.h"
@@ -28,7 +26,6 @@
 #include "link/VornMBus.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
-#include "platform/Net.h"
 #include "platform/Prompts.h"
 #include "platform/Pump.h"
 #include "platform/SerialPorts.h"
@@ -37,9 +34,6 @@
 #include "widgets/UiGroupBar.h"
 
 std::atomic<bool> StopFlag{false};
-bool ResumeSkipModelCheck = false;
-bool ResumeSkipStartPacket = false;
-TUSBComm* usbCommTest = nullptr;
 TMainForm* MainForm = nullptr;
 
 namespace {
@@ -98,66 +92,6 @@ void ToggleVisible(QWidget* widget) { widget->setVisible(widget->isHidden()); }
 
 }  // namespace
 
-// ---- Pure helpers ----
-
-QImage StretchToMono(const QImage& source, double xScale, double yScale) {
-  if (!(xScale > 0 && yScale > 0) || source.isNull()) return {};
-  // Halves round to the even neighbour (the default rounding mode).
-  const int width = int(std::nearbyint(source.width() * xScale));
-  const int height = int(std::nearbyint(source.height() * yScale));
-  if (width <= 0 || height <= 0) return {};
-  // Transparent parts count as white paper.
-  QImage opaque(source.size(), QImage::Format_RGB32);
-  opaque.fill(Qt::white);
-  {
-    QPainter painter(&opaque);
-    painter.drawImage(0, 0, source);
-  }
-  const QImage scaled =
-      opaque.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  QImage mono = scaled.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::OrderedDither);
-  return mono;
-}
-
-void StretchToMono(const QImage& source, QLabel* target, double xScale, double yScale) {
-  if (!target) return;
-  const QImage mono = StretchToMono(source, xScale, yScale);
-  if (mono.isNull()) return;
-  target->setPixmap(QPixmap::fromImage(mono));
-  target->resize(mono.size());
-}
-
-QString FormatMacText(const QString& text) {
-  QString plain = text;
-  plain.remove(QLatin1Char('-'));
-  QString result;
-  for (int i = 0; i < plain.size(); ++i) {
-    result += plain.at(i);
-    if (i % 2 == 1) result += QLatin1Char('-');
-  }
-  return result.left(17);
-}
-
-std::vector<std::uint8_t> DrawerKickCommand(int drawer) {
-  return {0x1B, 0x70, std::uint8_t(drawer), 0x18, 0x18};
-}
-
-TRawChannel RawChannelOf(int commIndex, int usbIndex) {
-  switch (commIndex) {
-    case 0: return TRawChannel::Tcp;
-    case 1: return TRawChannel::Com;
-    case 2: return usbIndex == 0 ? TRawChannel::Com : TRawChannel::Usb;
-    case 3: return TRawChannel::Bluetooth;
-    default: return TRawChannel::None;
-  }
-}
-
-std::uint16_t RawTcpPort() {
-  bool ok = false;
-  const int port = qEnvironmentVariableIntValue("TESSARO_RAW_PORT", &ok);
-  return ok && port > 0 && port < 65536 ? std::uint16_t(port) : std::uint16_t(9100);
-}
-
 // ---- The window ----
 
 void TMainForm::SetFontEditorFactory(TFontEditorFactory factory) {
@@ -204,8 +138,8 @@ void TMainForm::BindHandlers() {
 }
 
 void TMainForm::FormCreate() {
-  ResumeSkipModelCheck = false;
-  ResumeSkipStartPacket = false;
+  FState.ResumeSkipModelCheck = false;
+  FState.ResumeSkipStartPacket = false;
   StopFlag = false;
   InitNavigation();
   CommRGClick();
@@ -215,7 +149,7 @@ void TMainForm::FormCreate() {
   FVornMBusComm->SetRetryCount(5);
   FVornMBusComm->SetRetryInterval(3000);
   FVornMBusComm->LogOn = 1;
-  usbCommTest = new TUSBComm(nullptr);
+  FState.usbCommTest = std::make_unique<TUSBComm>(nullptr);
   BindRawHandlers();
   FMBusComm = std::make_unique<TMBusComm>(nullptr);
   Fcm1 = std::make_unique<TComm>(nullptr);
@@ -289,8 +223,7 @@ void TMainForm::ShowWifiKeyPage() {
 void TMainForm::FormClose() { StopFlag = true; }
 
 void TMainForm::FormDestroy() {
-  delete usbCommTest;
-  usbCommTest = nullptr;
+  FState.usbCommTest.reset();
   FVornMBusComm.reset();
   FMBusComm.reset();
   LoadSaveConfig(false);
@@ -479,115 +412,6 @@ void TMainForm::cb_LngChange() {
   CommRGClick();
 }
 
-// ---- Raw short commands ----
-
-namespace {
-// Marks a raw send as running, so that a second click during its pauses does not start another
-// one on the same port.
-struct SendGuard {
-  bool& flag;
-  bool entered;
-  explicit SendGuard(bool& f) : flag(f), entered(!f) { flag = true; }
-  ~SendGuard() {
-    if (entered) flag = false;
-  }
-};
-}  // namespace
-
-void TMainForm::SendCommandTcp(const std::uint8_t* bytes, std::size_t count) {
-  SendGuard guard(FRawSending);
-  if (!guard.entered) return;
-  const QString host = ui->IPAddrEd->text().trimmed();
-  const std::optional<std::uint32_t> address = platform::ParseIPv4(host);
-  if (!address) {
-    platform::ShowError(QStringLiteral("Invalid IP address: %1").arg(host), Defs::ErrorInfo);
-    return;
-  }
-  platform::TcpClient client;
-  if (!client.Connect(*address, RawTcpPort(), 2000)) {
-    platform::ShowError(client.ErrorString(), Defs::ErrorInfo);
-    return;
-  }
-  const bool sent = client.Send(bytes, count);
-  client.Close();
-  platform::ShowMessage(sent ? QStringLiteral("Ok!") : QStringLiteral("Fail!"));
-}
-
-void TMainForm::SendCommandCom(const std::uint8_t* bytes, std::size_t count) {
-  SendGuard guard(FRawSending);
-  if (!guard.entered) return;
-  TComm& port = *Fcm1;
-  try {
-    port.Close();
-    port.SetDtrControl(TDtrControl::DtrEnable);
-    port.SetTxContinueOnXoff(false);
-    port.SetOutx_XonXoffFlow(false);
-    port.SetIgnoreNullChar(false);
-    port.SetRtsControl(TRtsControl::RtsEnable);
-    port.SetByteSize(TByteSize::_8);
-    port.SetParity(TParity::None);
-    port.SetStopBits(TStopBits::_1);
-    port.SetReadIntervalTimeout(1);
-    port.SetCommName(ui->PortCB->currentText().trimmed());
-    port.SetBaudRate(ui->BaudRateCB->currentText().toUInt());
-    port.Open();
-  } catch (const ECommsError& error) {
-    platform::ShowError(error.Message(), Defs::ErrorInfo);
-    return;
-  }
-  platform::Pump::ProcessPending();
-  WaitMs(300);
-  const unsigned failuresBefore = port.WriteFailures();
-  bool written = port.WriteData(bytes, count);
-  if (written) {
-    // Closing the port must not cut the bytes off: wait until the writer has passed them on,
-    // at most the time they take on the line plus a margin.
-    const int lineMs = int(std::ceil(double(count) * ByteTimeMicros(port.Settings()) / 1000.0));
-    platform::Pump::WaitUntil([&port] { return port.SendEmpty(); }, lineMs + 1000, &StopFlag);
-    // Queued is not sent: the bytes count as written only once they left and the device took them.
-    written = port.SendEmpty() && port.WriteFailures() == failuresBefore;
-  }
-  WaitMs(500);
-  platform::ShowMessage(written ? QStringLiteral("Ok!") : QStringLiteral("Fail!"));
-  port.Close();
-}
-
-void TMainForm::SendCommandUsb(const std::uint8_t* bytes, std::size_t count) {
-  SendGuard guard(FRawSending);
-  if (!guard.entered) return;
-  TUSBComm usb(this);
-  try {
-    usb.Open();
-  } catch (const ECommsError& error) {
-    platform::ShowError(error.Message(), Defs::ErrorInfo);
-    return;
-  }
-  platform::Pump::ProcessPending();
-  WaitMs(300);
-  const unsigned failuresBefore = usb.WriteFailures();
-  bool written = usb.WriteData(bytes, count);
-  if (written) {
-    platform::Pump::WaitUntil([&usb] { return usb.SendEmpty(); }, 3000, &StopFlag);
-    // Queued is not sent: the bytes count as written only once they left and the device took them.
-    written = usb.SendEmpty() && usb.WriteFailures() == failuresBefore;
-  }
-  WaitMs(500);
-  platform::ShowMessage(written ? QStringLiteral("Ok!") : QStringLiteral("Fail!"));
-  usb.Close();
-}
-
-void TMainForm::SendCommandBluetooth(const std::uint8_t* bytes, std::size_t count) {
-  if (!PubComm) return;
-  BthSerialClient& client = PubComm->BthSerialPortClient();
-  if (!client.Active()) return;
-  try {
-    client.SetWriteBuffer(std::uint32_t(count));
-    client.Write(std::vector<std::uint8_t>(bytes, bytes + count));
-  } catch (const EBthClientError& error) {
-    platform::ShowError(error.Message(), Defs::ErrorInfo);
-  }
-}
-
 // ---- Waiting ----
 
 void TMainForm::WaitMs(int ms) {
@@ -598,24 +422,6 @@ void TMainForm::WaitMs(int ms) {
 // ---- Settings file ----
 
 QString TMainForm::ConfigFileName() const { return FProgramDir + QStringLiteral("Config.cfg"); }
-
-namespace {
-// Controls whose text is a key or a password.
-bool IsSecretName(const QString& name) {
-  static const QStringList names = {
-      QStringLiteral("OpmimaEdit"), QStringLiteral("edtPswEdt"),        QStringLiteral("edtPswEdt1"),
-      QStringLiteral("edtPswEdt2"), QStringLiteral("edtPswEdt3"),       QStringLiteral("edtPswEdt4"),
-      QStringLiteral("edt_wifi_pass"), QStringLiteral("edtPassPhraseEdt")};
-  return names.contains(name, Qt::CaseInsensitive) ||
-         name.startsWith(QLatin1String("edtKeysEdt"), Qt::CaseInsensitive) ||
-         name.startsWith(QLatin1String("edtKeyDataEdt"), Qt::CaseInsensitive);
-}
-}  // namespace
-
-bool IsSecretField(const QLineEdit* edit) {
-  return edit->echoMode() != QLineEdit::Normal || edit->property("secret").toBool() ||
-         IsSecretName(edit->objectName());
-}
 
 void TMainForm::LoadSaveConfig(bool load) {
   if (load)

@@ -5,7 +5,6 @@
 // combinations, focus movement, and the editing keys of the font editor on its page) and offers
 // the wait that keeps the interface alive while an operation runs.
 
-#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <atomic>
@@ -13,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/MainHelpers.h"
+#include "app/MainState.h"
 #include "app/ParamBlocks.h"
 #include "fonttool/FontEditorKeys.h"
 
@@ -23,47 +24,20 @@ class WifiPage;
 }
 
 class QIODevice;
-class QLabel;
-class QLineEdit;
 class TComm;
 class TMBusComm;
 class TUiGroupItem;
+class TMachineIdentity;
+class TParamPages;
+class TRawSender;
 class TUSBComm;
 class TVornMBusComm;
+struct TChannelValues;
+struct TFramedContext;
 
 // Set when the main window closes or its exit item is chosen: ends TMainForm::WaitMs and the
 // raw send loops at once.
 extern std::atomic<bool> StopFlag;
-// Resume flags of the USB printer-class firmware update; cleared when the window is created.
-extern bool ResumeSkipModelCheck;
-extern bool ResumeSkipStartPacket;
-// The window's USB printer-class link for raw output (created with the window).
-extern TUSBComm* usbCommTest;
-
-// A 1-bit picture of the source stretched by the two factors (each must be above 0; the new
-// size rounds halves to the even neighbour), grey levels dithered; a null image otherwise.
-QImage StretchToMono(const QImage& source, double xScale, double yScale);
-// The same into a picture label, which sizes itself to the result. Nothing when a factor is not
-// above 0.
-void StretchToMono(const QImage& source, QLabel* target, double xScale, double yScale);
-
-// Removes every "-" and puts one after every second character; at most 17 characters.
-QString FormatMacText(const QString& text);
-// The cash drawer kick ESC p m 24 24 for drawer 0 or 1.
-std::vector<std::uint8_t> DrawerKickCommand(int drawer);
-
-// An edit whose text is a key or a password (a password echo mode, the property "secret", or
-// one of the Wi-Fi key, pass phrase and password fields): never stored in "Config.cfg".
-bool IsSecretField(const QLineEdit* edit);
-
-// The raw channel chosen on the channel page.
-enum class TRawChannel { None, Tcp, Com, Usb, Bluetooth };
-// CommRG: 0 TCP/IP, 1 RS232, 2 USB (rgbCommSetUSB 0 virtual COM, 1 printer class), 3 Bluetooth.
-TRawChannel RawChannelOf(int commIndex, int usbIndex);
-// TCP port of the raw channel: 9100, or TESSARO_RAW_PORT from the environment.
-// (The serial port list reads the ttys under TESSARO_TTY_SYSFS, default /sys/class/tty, with
-// device paths under platform::DevRoot().)
-std::uint16_t RawTcpPort();
 
 class TMainForm : public QWidget {
   Q_OBJECT
@@ -82,6 +56,8 @@ class TMainForm : public QWidget {
   TComm* cm1() const { return Fcm1.get(); }
   // The window's own copy of the program folder.
   const QString& ProgramFolder() const { return FProgramDir; }
+  // What the operations keep for the whole run (resume flags, model texts, the USB link).
+  TMainState& State() { return FState; }
   QString ConfigFileName() const;
 
   // The font editor (nullptr until its page was first chosen, or when none can be made).
@@ -172,25 +148,8 @@ class TMainForm : public QWidget {
   // True when the name occurs in the file (NUL bytes read as blanks), read in 4,096-byte pieces.
   bool FileContainsChipName(QIODevice& file, const QByteArray& name);
 
-  // ---- One framed-link operation at a time
-  // Each framed-link operation (F2, F5, F6, F7, the upload) holds one of these for its whole run.
-  // While one is held, a second one is not Entered() and its operation does nothing.
-  class TFramedOperation {
-   public:
-    explicit TFramedOperation(TMainForm& form) : FForm(form), FEntered(!form.FFramedBusy) {
-      form.FFramedBusy = true;
-    }
-    ~TFramedOperation() {
-      if (FEntered) FForm.FFramedBusy = false;
-    }
-    TFramedOperation(const TFramedOperation&) = delete;
-    TFramedOperation& operator=(const TFramedOperation&) = delete;
-    bool Entered() const { return FEntered; }
-
-   private:
-    TMainForm& FForm;
-    bool FEntered;
-  };
+  // True while a framed-link operation (F2, the probe, F5, F6, F7, the upload) runs; a second
+  // one started meanwhile does nothing.
   bool FramedOperationRunning() const { return FFramedBusy; }
 
   // ---- Parameter download and upload (MainParams.cpp)
@@ -241,14 +200,19 @@ class TMainForm : public QWidget {
   // Builds the parameter page's own controls and the Wi-Fi page and binds their handlers
   // (MainParams.cpp); runs before the components are listed.
   void SetupParamPages();
-  void RunParamDownload();
-  void RunParamUpload();
   bool FontEditorKeyDown(int key, Qt::KeyboardModifiers shift);
   void SelectNavItem(int index, bool click);
   void ShowWifiKeyPage();
   void FillPortList();
   void SaveConfig();
   void LoadConfig();
+
+  // The contexts the operation classes take in place of the window.
+  TChannelValues ReadChannelPage() const;
+  TFramedContext FramedContext();
+  TRawSender RawSender();
+  TMachineIdentity MachineIdentity();
+  TParamPages ParamPages() const;
 
   std::unique_ptr<TVornMBusComm> FVornMBusComm;
   std::unique_ptr<TMBusComm> FMBusComm;
@@ -257,6 +221,7 @@ class TMainForm : public QWidget {
   QString FProgramDir;
   // The components of the form in creation order (the settings file visits them in this order).
   std::vector<QPointer<QWidget>> FComponents;
+  TMainState FState;
   bool FRawSending = false;
   bool FFramedBusy = false;
 };
@@ -270,13 +235,6 @@ extern TMainForm* MainForm;
 extern bool ReplyExpected;
 extern bool ReplyArrived;
 extern bool IndexExpected;
-// Print head type and voltage of the last machine serial checked, and the model text the
-// firmware update compares and writes.
-extern QString MachineHeadType;
-extern QString MachineVoltage;
-extern QString MachineModelText;
-// The window's USB printer-class link was opened for the firmware update's model steps.
-extern bool UsbPortOpen;
 // The printer family from the model text of the last device information read (0 "RV4T6",
 // 1 "ESP32", 2 any other, 3 "TELINK").
 extern std::int32_t PrinterKind;

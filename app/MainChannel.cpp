@@ -5,9 +5,10 @@
 #include <QStringList>
 
 #include "app/Defs.h"
+#include "app/FramedSteps.h"
 #include "app/Main.h"
-#include "platform/Prompts.h"
 #include "link/VornMBus.h"
+#include "platform/Prompts.h"
 #include "ui_Main.h"
 #include "widgets/DropDownComboBox.h"
 #include "widgets/UiRadioGroups.h"
@@ -16,8 +17,6 @@
 namespace {
 
 const QString kDefaultIp = QStringLiteral("192.168.1.7");
-constexpr std::int32_t kDefaultDeviceNumber = 1234;
-constexpr int kDefaultFramedPort = 5013;
 
 }  // namespace
 
@@ -40,6 +39,20 @@ void TMainForm::ValidateIpFields() {
   }
 }
 
+TChannelValues TMainForm::ReadChannelPage() const {
+  TChannelValues channel;
+  channel.comm = ui->CommRG->ItemIndex();
+  channel.usb = ui->rgbCommSetUSB->ItemIndex();
+  channel.address = ui->IPAddrEd->text();
+  channel.port = ui->IPPortEd->text();
+  channel.portName = ui->PortCB->currentText();
+  channel.baudIndex = ui->BaudRateCB->currentIndex();
+  channel.baudText = ui->BaudRateCB->currentText();
+  channel.controlThread = ui->ControlThreadCbx->currentIndex();
+  channel.id = ui->IdEd->text();
+  return channel;
+}
+
 bool TMainForm::ChannelSetupShown() {
   try {
     if (ChannelSetup()) return true;
@@ -53,42 +66,13 @@ bool TMainForm::ChannelSetupShown() {
 }
 
 bool TMainForm::ChannelSetup() {
-  TVornMBusComm& link = *FVornMBusComm;
-  auto deviceFromIdEd = [this] {
-    bool ok = false;
-    const std::int32_t number = ui->IdEd->text().trimmed().toInt(&ok, 10);
-    return ok ? number : kDefaultDeviceNumber;
-  };
-  switch (ui->CommRG->ItemIndex()) {
-    case 0: {
-      link.SetMode(tmTCPIP);
-      link.SetRemoteHost(ui->IPAddrEd->text());
-      bool ok = false;
-      const int port = ui->IPPortEd->text().trimmed().toInt(&ok, 10);
-      link.SetRemotePort(ok ? port : kDefaultFramedPort);
-      link.DeviceNumber = ParseDeviceNumber(ui->IPAddrEd->text(), true);
-      return true;
-    }
-    case 1:
-    case 2:
-      ValidateIpFields();
-      link.DeviceNumber = deviceFromIdEd();
-      if (ui->CommRG->ItemIndex() == 2 && ui->rgbCommSetUSB->ItemIndex() != 0) {
-        link.SetMode(tmUSB);
-        return true;
-      }
-      link.SetCommName(ui->PortCB->currentText().trimmed());
-      link.SetBaudRate(TBaudRate(std::clamp(ui->BaudRateCB->currentIndex(), 0, int(tbr460800))));
-      link.SetControlThreadId(ui->ControlThreadCbx->currentIndex());
-      link.SetMode(tmRS232);
-      link.SetisModem(false);
-      return true;
-    case 3:
-      ValidateIpFields();
-      link.DeviceNumber = deviceFromIdEd();
-      link.SetMode(tmBlueTooth);
-      return true;
-    default:
-      return false;
-  }
+  // The other channels take the device number from its own field: the address fields only
+  // get a usable text.
+  const int comm = ui->CommRG->ItemIndex();
+  if (comm >= 1 && comm <= 3) ValidateIpFields();
+  return SetUpFramedLink(*FVornMBusComm, ReadChannelPage());
+}
+
+TFramedContext TMainForm::FramedContext() {
+  return TFramedContext{*FVornMBusComm, FFramedBusy, [this] { return ChannelSetupShown(); }};
 }

@@ -2,6 +2,7 @@
 // 121 and 122 into the printer (printers of kind 2 take them inside the font image), the upload
 // ("上传参数") reads both blocks back into the controls. The blocks themselves are built and read
 // by app/ParamBlocks; this file copies the controls in and out and runs the link.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -18,9 +19,11 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "app/Defs.h"
+#include "app/FramedSteps.h"
 #include "app/Main.h"
 #include "app/MainParamPages.h"
 #include "app/ParamBlocks.h"
@@ -56,11 +59,6 @@ constexpr std::uint16_t kParamStartDownload = 124;
 // Where the upload finds the key area of block 122 (hidden in the communication log).
 constexpr int kNetKeyOffset = 55;
 constexpr int kNetKeyLength = 64;
-
-QString ErrorText(const std::exception& error) {
-  if (const auto* input = dynamic_cast<const app::ParamInputError*>(&error)) return input->Message();
-  return QString::fromUtf8(error.what());
-}
 
 // Runs a handler's body; an error it raises ends it with its message, as the program shows every
 // error that reaches a control's handler.
@@ -203,113 +201,6 @@ class THexLog {
   QByteArray FBytes;
 };
 
-// One run of the link for a transfer: shows its steps in the progress dialog and, whatever way
-// the run ends, closes the link and the dialog.
-class TLinkRun {
- public:
-  explicit TLinkRun(TVornMBusComm& link) : FLink(link) {}
-  ~TLinkRun() {
-    CloseLink();
-    if (FProgressShown && ProgressForm && ProgressForm->isVisible()) ProgressForm->close();
-  }
-  TLinkRun(const TLinkRun&) = delete;
-  TLinkRun& operator=(const TLinkRun&) = delete;
-
-  TVornMBusComm& Link() { return FLink; }
-
-  // Opens the link. A failure ends the run with the reason shown (the serial link shows its own).
-  bool Open() {
-    try {
-      FLink.SetActive(true);
-    } catch (const std::exception& error) {
-      if (FLink.Mode() != tmRS232) platform::ShowError(ErrorText(error), Defs::ErrorInfo);
-      return false;
-    }
-    FOpen = true;
-    if (FLink.Mode() == tmBlueTooth && !FLink.isActive()) {
-      // The Bluetooth client is opened on the channel page; without it nothing would go out.
-      platform::ShowError(Defs::BlueOpenDis, Defs::ErrorInfo);
-      CloseLink();
-      return false;
-    }
-    return true;
-  }
-
-  void CloseLink() {
-    if (!FOpen) return;
-    FOpen = false;
-    try {
-      FLink.SetActive(false);
-    } catch (const std::exception& error) {
-      platform::ShowError(ErrorText(error), Defs::ErrorInfo);
-    }
-  }
-
-  // Runs one call of the link; an error it raises counts as a failure whose reason the failure
-  // status then shows.
-  bool Step(const std::function<bool()>& call) {
-    FReason.clear();
-    try {
-      return call();
-    } catch (const std::exception& error) {
-      FReason = ErrorText(error);
-      FLink.ClearSecretRange();
-      return false;
-    }
-  }
-
-  // A failure before the progress dialog shows: a message box, then the link closes.
-  void FailQuietly(const QString& text) {
-    platform::ShowError(WithReason(text), Defs::ErrorInfo);
-    CloseLink();
-  }
-
-  void ShowProgress(const QString& status) {
-    if (!ProgressForm) return;
-    ProgressForm->show();
-    FProgressShown = true;
-    ProgressForm->ShowStatus(0, status);
-  }
-  void Status(const QString& text) {
-    if (ProgressForm) ProgressForm->ShowStatus(0, text);
-  }
-  void Margin(int count) {
-    if (ProgressForm) ProgressForm->SetMargin(count);
-  }
-  void Progress(int number) {
-    if (ProgressForm) ProgressForm->SetProgress(number);
-  }
-
-  // The error status of a failed step; waits until the user closed the dialog, then closes the
-  // link.
-  void Fail(const QString& text) {
-    if (ProgressForm && FProgressShown) {
-      ProgressForm->ShowStatus(1, WithReason(text));
-      TProgressForm::WaitForClose(&StopFlag);
-    } else {
-      platform::ShowError(WithReason(text), Defs::ErrorInfo);
-    }
-    CloseLink();
-  }
-
-  // Success: the dialog and the link close.
-  void Finish() {
-    if (FProgressShown && ProgressForm) ProgressForm->close();
-    FProgressShown = false;
-    CloseLink();
-  }
-
- private:
-  QString WithReason(const QString& text) const {
-    return FReason.isEmpty() ? text : text + QStringLiteral(" (") + FReason + QStringLiteral(")");
-  }
-
-  TVornMBusComm& FLink;
-  bool FOpen = false;
-  bool FProgressShown = false;
-  QString FReason;
-};
-
 // The font image of a printer of kind 2: "zk16.hex" in the program folder or a file the user
 // picks. Nothing when the user cancels; a message and nothing when it cannot be used.
 std::optional<QByteArray> LoadFontImage(const QString& programDir, bool* cancelled) {
@@ -414,358 +305,508 @@ void TMainForm::SetupParamPages() {
   connect(wui->cbb_wifi_keyType, &QComboBox::activated, this, [this] { cbb_wifi_keyTypeChange(); });
 }
 
-app::ParamPageValues TMainForm::ReadParamPage() const {
-  app::ParamPageValues v;
-  v.RV3IDEd = ui->RV3IDEd->text();
-  v.RV3IDEdVisible = !ui->RV3IDEd->isHidden();
-  v.DensityEd = pui->DensityEd->value();
-  v.cbb_PaperWidth = pui->cbb_PaperWidth->currentIndex();
-  v.sp_1 = pui->sp_1->value();
-  v.cbb_PaperType = pui->cbb_PaperType->currentIndex();
-  v.LabelHeightEd = pui->LabelHeightEd->text();
-  v.LabelProbeEd = ui->LabelProbeEd->value();
-  v.DefBaudRateCB = ui->DefBaudRateCB->currentIndex();
-  v.cb_alert = ui->cb_alert->currentIndex();
-  v.se1 = pui->se1->value();
-  v.sp_2 = pui->sp_2->value();
-  v.edKcid = pui->edKcid->text();
-  v.cbbsort = ui->cbbsort->currentIndex();
-  v.cbbsortVisible = !ui->cbbsort->isHidden();
-  v.cbbJianFan = ui->cbbJianFan->currentIndex();
-  v.cbbJianFanVisible = !ui->cbbJianFan->isHidden();
-  v.chkClear = ui->chkClear->isChecked();
-  v.chkClearVisible = !ui->chkClear->isHidden();
-  v.cb_codepage = ui->cb_codepage->currentIndex();
-  v.cb_codepageText = ui->cb_codepage->currentText();
-  v.ComboBox2 = pui->ComboBox2->currentIndex();
-  v.edtlanyani = ui->edtlanyani->text();
-  v.ck_Radio = pui->ck_Radio->isChecked();
-  v.WuxianPrinterIPEdit = pui->WuxianPrinterIPEdit->text();
-  v.BaseIPEdit = pui->BaseIPEdit->text();
-  v.WuxianPrinterIDEdit = ui->WuxianPrinterIDEdit->text();
-  v.cbxUsbCommType = pui->cbxUsbCommType->currentIndex();
-  v.SpinEdit3 = ui->SpinEdit3->value();
-  v.SpinEdit3Visible = !ui->SpinEdit3->isHidden();
-  v.Edit1 = pui->Edit1->text();
-  v.cbb_OutPaper = pui->cbb_OutPaper->currentIndex();
-  v.cbb_1 = pui->cbb_1->currentIndex();
-  v.NewIPAddrEd = ui->NewIPAddrEd->text();
-  v.edt_GateWay = pui->edt_GateWay->text();
-  v.edt_NetMask = pui->edt_NetMask->text();
-  v.ck_AutoIP = pui->ck_AutoIP->isChecked();
-  v.UiRadioGroup1 = pui->UiRadioGroup1->ItemIndex();
-  v.Flag1 = pui->Flag1->isChecked();
-  v.ck_Ethernet = pui->ck_Ethernet->isChecked();
-  v.EthCB = pui->EthCB->currentIndex();
-  return v;
-}
-
-void TMainForm::WriteParamPage(const app::ParamPageValues& v) {
-  ui->RV3IDEd->setText(v.RV3IDEd);
-  pui->DensityEd->setValue(v.DensityEd);
-  SetIndex(pui->cbb_PaperWidth, v.cbb_PaperWidth);
-  pui->sp_1->setValue(v.sp_1);
-  SetIndex(pui->cbb_PaperType, v.cbb_PaperType);
-  pui->LabelHeightEd->setText(v.LabelHeightEd);
-  ui->LabelProbeEd->setValue(v.LabelProbeEd);
-  SetIndex(ui->DefBaudRateCB, v.DefBaudRateCB);
-  SetIndex(ui->cb_alert, v.cb_alert);
-  pui->se1->setValue(v.se1);
-  pui->sp_2->setValue(v.sp_2);
-  pui->edKcid->setText(v.edKcid);
-  SetIndex(ui->cbbsort, v.cbbsort);
-  SetIndex(ui->cbbJianFan, v.cbbJianFan);
-  ui->chkClear->setChecked(v.chkClear);
-  SetIndex(ui->cb_codepage, v.cb_codepage);
-  SetIndex(pui->ComboBox2, v.ComboBox2);
-  ui->edtlanyani->setText(v.edtlanyani);
-  pui->ck_Radio->setChecked(v.ck_Radio);
-  pui->WuxianPrinterIPEdit->setText(v.WuxianPrinterIPEdit);
-  pui->BaseIPEdit->setText(v.BaseIPEdit);
-  ui->WuxianPrinterIDEdit->setText(v.WuxianPrinterIDEdit);
-  SetIndex(pui->cbxUsbCommType, v.cbxUsbCommType);
-  ui->SpinEdit3->setValue(v.SpinEdit3);
-  pui->Edit1->setText(v.Edit1);
-  SetIndex(pui->cbb_OutPaper, v.cbb_OutPaper);
-  SetIndex(pui->cbb_1, v.cbb_1);
-  ui->NewIPAddrEd->setText(v.NewIPAddrEd);
-  pui->edt_GateWay->setText(v.edt_GateWay);
-  pui->edt_NetMask->setText(v.edt_NetMask);
-  pui->ck_AutoIP->setChecked(v.ck_AutoIP);
-  pui->UiRadioGroup1->SetItemIndex(v.UiRadioGroup1);
-  pui->Flag1->setChecked(v.Flag1);
-  pui->ck_Ethernet->setChecked(v.ck_Ethernet);
-  SetIndex(pui->EthCB, v.EthCB);
-}
+// ---- The pages as values ----
 
 namespace {
 
-std::array<QCheckBox*, 14> ChannelBoxes(const Ui::WifiPage& w) {
-  return {w.chanelchk1, w.chanelchk2,  w.chanelchk3,  w.chanelchk4,  w.chanelchk5,
-          w.chanelchk6, w.chanelchk7,  w.chanelchk8,  w.chanelchk9,  w.chanelchk10,
-          w.chanelchk11, w.chanelchk12, w.chanelchk13, w.chanelchk14};
+// How a control and a value meet: both ways, or read only (the control's shown state, a list's
+// current text).
+enum class FieldUse { Both, Shown, Text };
+using FieldValue = std::variant<QString*, int*, bool*>;
+
+template <typename S>
+struct PageField {
+  QString name;
+  std::function<FieldValue(S&)> value;
+  FieldUse use = FieldUse::Both;
+};
+
+template <typename S, typename T>
+PageField<S> Field(const char* name, T S::*member, FieldUse use = FieldUse::Both) {
+  return {QString::fromLatin1(name), [member](S& s) -> FieldValue { return &(s.*member); }, use};
 }
-std::array<QLineEdit*, 4> WepKeyEdits(const Ui::WifiPage& w) {
-  return {w.edtPswEdt1, w.edtPswEdt2, w.edtPswEdt3, w.edtPswEdt4};
+
+// Fields name1 .. nameN of an array member.
+template <typename S, typename T, std::size_t N>
+void AddArrayFields(std::vector<PageField<S>>& fields, const char* name, std::array<T, N> S::*member) {
+  for (std::size_t i = 0; i < N; ++i)
+    fields.push_back({QStringLiteral("%1%2").arg(QLatin1String(name)).arg(i + 1),
+                      [member, i](S& s) -> FieldValue { return &(s.*member)[i]; }, FieldUse::Both});
 }
-std::array<QRadioButton*, 4> WepKeyButtons(const Ui::WifiPage& w) {
-  return {w.rbPswRdo1, w.rbPswRdo2, w.rbPswRdo3, w.rbPswRdo4};
+
+const std::vector<PageField<app::ParamPageValues>>& ParamPageFields() {
+  using V = app::ParamPageValues;
+  static const std::vector<PageField<V>> fields = {
+      Field("RV3IDEd", &V::RV3IDEd),
+      Field("RV3IDEd", &V::RV3IDEdVisible, FieldUse::Shown),
+      Field("DensityEd", &V::DensityEd),
+      Field("cbb_PaperWidth", &V::cbb_PaperWidth),
+      Field("sp_1", &V::sp_1),
+      Field("cbb_PaperType", &V::cbb_PaperType),
+      Field("LabelHeightEd", &V::LabelHeightEd),
+      Field("LabelProbeEd", &V::LabelProbeEd),
+      Field("DefBaudRateCB", &V::DefBaudRateCB),
+      Field("cb_alert", &V::cb_alert),
+      Field("se1", &V::se1),
+      Field("sp_2", &V::sp_2),
+      Field("edKcid", &V::edKcid),
+      Field("cbbsort", &V::cbbsort),
+      Field("cbbsort", &V::cbbsortVisible, FieldUse::Shown),
+      Field("cbbJianFan", &V::cbbJianFan),
+      Field("cbbJianFan", &V::cbbJianFanVisible, FieldUse::Shown),
+      Field("chkClear", &V::chkClear),
+      Field("chkClear", &V::chkClearVisible, FieldUse::Shown),
+      Field("cb_codepage", &V::cb_codepage),
+      Field("cb_codepage", &V::cb_codepageText, FieldUse::Text),
+      Field("ComboBox2", &V::ComboBox2),
+      Field("edtlanyani", &V::edtlanyani),
+      Field("ck_Radio", &V::ck_Radio),
+      Field("WuxianPrinterIPEdit", &V::WuxianPrinterIPEdit),
+      Field("BaseIPEdit", &V::BaseIPEdit),
+      Field("WuxianPrinterIDEdit", &V::WuxianPrinterIDEdit),
+      Field("cbxUsbCommType", &V::cbxUsbCommType),
+      Field("SpinEdit3", &V::SpinEdit3),
+      Field("SpinEdit3", &V::SpinEdit3Visible, FieldUse::Shown),
+      Field("Edit1", &V::Edit1),
+      Field("cbb_OutPaper", &V::cbb_OutPaper),
+      Field("cbb_1", &V::cbb_1),
+      Field("NewIPAddrEd", &V::NewIPAddrEd),
+      Field("edt_GateWay", &V::edt_GateWay),
+      Field("edt_NetMask", &V::edt_NetMask),
+      Field("ck_AutoIP", &V::ck_AutoIP),
+      Field("UiRadioGroup1", &V::UiRadioGroup1),
+      Field("Flag1", &V::Flag1),
+      Field("ck_Ethernet", &V::ck_Ethernet),
+      Field("EthCB", &V::EthCB),
+  };
+  return fields;
+}
+
+const std::vector<PageField<app::WifiPageValues>>& WifiPageFields() {
+  using W = app::WifiPageValues;
+  static const std::vector<PageField<W>> fields = [] {
+    std::vector<PageField<W>> f = {
+        Field("edt_WiFi_Ip", &W::edt_WiFi_Ip),
+        Field("edtSubnetEdt", &W::edtSubnetEdt),
+        Field("edtGatewayEdt", &W::edtGatewayEdt),
+        Field("edtDnsEdt1", &W::edtDnsEdt1),
+        Field("edtDnsEdt2", &W::edtDnsEdt2),
+        Field("ck_AutoWifi", &W::ck_AutoWifi),
+        Field("edt_wifi_ssid", &W::edt_wifi_ssid),
+        Field("cbb_wifi_link", &W::cbb_wifi_link),
+        Field("edt_wifi_pass", &W::edt_wifi_pass),
+        Field("cbbDoMainCbx", &W::cbbDoMainCbx),
+    };
+    AddArrayFields(f, "chanelchk", &W::chanelchkN);
+    f.push_back(Field("cbb_wifi_keyType", &W::cbb_wifi_keyType));
+    f.push_back(Field("cbb_safetype", &W::cbb_safetype));
+    f.push_back(Field("cbbKeyLengthCbx", &W::cbbKeyLengthCbx));
+    AddArrayFields(f, "edtPswEdt", &W::edtPswEdtN);
+    AddArrayFields(f, "rbPswRdo", &W::rbPswRdoN);
+    f.push_back(Field("edtPswEdt", &W::edtPswEdt));
+    f.push_back(Field("edtPassPhraseEdt", &W::edtPassPhraseEdt));
+    return f;
+  }();
+  return fields;
+}
+
+template <typename S>
+void ReadFields(const QWidget& form, const std::vector<PageField<S>>& fields, S& values) {
+  for (const PageField<S>& field : fields) {
+    QWidget* control = form.findChild<QWidget*>(field.name);
+    if (!control) continue;
+    const FieldValue value = field.value(values);
+    if (field.use == FieldUse::Shown) {
+      *std::get<bool*>(value) = !control->isHidden();
+    } else if (auto* text = std::get_if<QString*>(&value)) {
+      if (auto* combo = qobject_cast<QComboBox*>(control); combo && field.use == FieldUse::Text)
+        **text = combo->currentText();
+      else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        **text = edit->text();
+    } else if (auto* number = std::get_if<int*>(&value)) {
+      if (auto* spin = qobject_cast<QSpinBox*>(control))
+        **number = spin->value();
+      else if (auto* combo = qobject_cast<QComboBox*>(control))
+        **number = combo->currentIndex();
+      else if (auto* group = qobject_cast<TUiRadioGroup*>(control))
+        **number = group->ItemIndex();
+    } else if (auto* flag = std::get_if<bool*>(&value)) {
+      if (auto* button = qobject_cast<QAbstractButton*>(control)) **flag = button->isChecked();
+    }
+  }
+}
+
+template <typename S>
+void WriteFields(QWidget& form, const std::vector<PageField<S>>& fields, S values) {
+  // Radio buttons of one group uncheck each other; an all-clear state needs the group released.
+  std::vector<QRadioButton*> released;
+  for (const PageField<S>& field : fields)
+    if (auto* radio = form.findChild<QRadioButton*>(field.name); radio && radio->autoExclusive()) {
+      radio->setAutoExclusive(false);
+      released.push_back(radio);
+    }
+  for (const PageField<S>& field : fields) {
+    if (field.use != FieldUse::Both) continue;
+    QWidget* control = form.findChild<QWidget*>(field.name);
+    if (!control) continue;
+    const FieldValue value = field.value(values);
+    if (auto* text = std::get_if<QString*>(&value)) {
+      if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(**text);
+    } else if (auto* number = std::get_if<int*>(&value)) {
+      if (auto* spin = qobject_cast<QSpinBox*>(control))
+        spin->setValue(**number);
+      else if (auto* combo = qobject_cast<QComboBox*>(control))
+        SetIndex(combo, **number);
+      else if (auto* group = qobject_cast<TUiRadioGroup*>(control))
+        group->SetItemIndex(**number);
+    } else if (auto* flag = std::get_if<bool*>(&value)) {
+      if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setChecked(**flag);
+    }
+  }
+  for (QRadioButton* radio : released) radio->setAutoExclusive(true);
 }
 
 }  // namespace
 
-app::WifiPageValues TMainForm::ReadWifiPage() const {
-  app::WifiPageValues w;
-  w.edt_WiFi_Ip = wui->edt_WiFi_Ip->text();
-  w.edtSubnetEdt = wui->edtSubnetEdt->text();
-  w.edtGatewayEdt = wui->edtGatewayEdt->text();
-  w.edtDnsEdt1 = wui->edtDnsEdt1->text();
-  w.edtDnsEdt2 = wui->edtDnsEdt2->text();
-  w.ck_AutoWifi = wui->ck_AutoWifi->isChecked();
-  w.edt_wifi_ssid = wui->edt_wifi_ssid->text();
-  w.cbb_wifi_link = wui->cbb_wifi_link->currentIndex();
-  w.edt_wifi_pass = wui->edt_wifi_pass->text();
-  w.cbbDoMainCbx = wui->cbbDoMainCbx->currentIndex();
-  const auto boxes = ChannelBoxes(*wui);
-  for (std::size_t i = 0; i < boxes.size(); ++i) w.chanelchkN[i] = boxes[i]->isChecked();
-  w.cbb_wifi_keyType = wui->cbb_wifi_keyType->currentIndex();
-  w.cbb_safetype = wui->cbb_safetype->currentIndex();
-  w.cbbKeyLengthCbx = wui->cbbKeyLengthCbx->currentIndex();
-  const auto keys = WepKeyEdits(*wui);
-  const auto buttons = WepKeyButtons(*wui);
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    w.edtPswEdtN[i] = keys[i]->text();
-    w.rbPswRdoN[i] = buttons[i]->isChecked();
-  }
-  w.edtPswEdt = wui->edtPswEdt->text();
-  w.edtPassPhraseEdt = wui->edtPassPhraseEdt->text();
-  return w;
+app::ParamPageValues TParamPages::Read() const {
+  app::ParamPageValues values;
+  ReadFields(form_, ParamPageFields(), values);
+  return values;
 }
 
-void TMainForm::WriteWifiPage(const app::WifiPageValues& w) {
-  wui->edt_WiFi_Ip->setText(w.edt_WiFi_Ip);
-  wui->edtSubnetEdt->setText(w.edtSubnetEdt);
-  wui->edtGatewayEdt->setText(w.edtGatewayEdt);
-  wui->edtDnsEdt1->setText(w.edtDnsEdt1);
-  wui->edtDnsEdt2->setText(w.edtDnsEdt2);
-  wui->ck_AutoWifi->setChecked(w.ck_AutoWifi);
-  wui->edt_wifi_ssid->setText(w.edt_wifi_ssid);
-  SetIndex(wui->cbb_wifi_link, w.cbb_wifi_link);
-  wui->edt_wifi_pass->setText(w.edt_wifi_pass);
-  SetIndex(wui->cbbDoMainCbx, w.cbbDoMainCbx);
-  const auto boxes = ChannelBoxes(*wui);
-  for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i]->setChecked(w.chanelchkN[i]);
-  SetIndex(wui->cbb_wifi_keyType, w.cbb_wifi_keyType);
-  SetIndex(wui->cbb_safetype, w.cbb_safetype);
-  SetIndex(wui->cbbKeyLengthCbx, w.cbbKeyLengthCbx);
-  const auto keys = WepKeyEdits(*wui);
-  const auto buttons = WepKeyButtons(*wui);
-  // Radio buttons of one group uncheck each other; an all-clear state needs the group released.
-  for (QRadioButton* button : buttons) button->setAutoExclusive(false);
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    keys[i]->setText(w.edtPswEdtN[i]);
-    buttons[i]->setChecked(w.rbPswRdoN[i]);
-  }
-  for (QRadioButton* button : buttons) button->setAutoExclusive(true);
-  wui->edtPswEdt->setText(w.edtPswEdt);
-  wui->edtPassPhraseEdt->setText(w.edtPassPhraseEdt);
+void TParamPages::Write(const app::ParamPageValues& values) const {
+  WriteFields(form_, ParamPageFields(), values);
 }
 
-// ---- Download ----
-
-void TMainForm::DownloadParamBtnClick() {
-  TFramedOperation operation(*this);
-  if (!operation.Entered()) return;
-  ShowingErrors([this] { RunParamDownload(); });
+app::WifiPageValues TParamPages::ReadWifi() const {
+  app::WifiPageValues values;
+  ReadFields(form_, WifiPageFields(), values);
+  return values;
 }
 
-void TMainForm::RunParamDownload() {
-  if (pui->se1->value() != app::NormalizedAlertInterval(pui->se1->value()))
-    pui->se1->setValue(app::NormalizedAlertInterval(pui->se1->value()));
+void TParamPages::WriteWifi(const app::WifiPageValues& values) const {
+  WriteFields(form_, WifiPageFields(), values);
+}
 
-  if (!ParamsReadBack) {
-    if (platform::AskYesNo(Defs::UploadParamMsg, Defs::Information)) return;
-  }
-  ParamsReadBack = false;
+void TParamPages::Focus(const QString& name) const { FocusControl(&form_, name); }
 
-  const int codePage = platform::AnsiCodePage();
-  {
-    const app::ParamCheckResult check = app::CheckParamFields(ReadParamPage(), ReadWifiPage(), codePage);
-    if (!check.ok()) {
-      if (!check.message.isEmpty()) platform::ShowMessage(check.message);
-      FocusControl(this, check.field);
-      return;
-    }
-  }
+QStringList TParamPages::CodePageItems() const {
+  QStringList items;
+  if (auto* list = Control<QComboBox>("cb_codepage"))
+    for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+  return items;
+}
 
-  // From here on "log.hex" is written, however the download ends.
-  THexLog hexLog(FProgramDir + QStringLiteral("log.hex"));
-  TVornMBusComm& link = *FVornMBusComm;
-  if (!ChannelSetupShown()) return;
-  // Every address, number and key the blocks need is checked before anything is sent (the
-  // channel set-up may have reset address fields).
-  app::ParamPageValues values = ReadParamPage();
-  app::WifiPageValues wifi = ReadWifiPage();
-  {
-    const app::ParamCheckResult check = app::CheckBlockInputs(values, wifi, ParamLayout::Current);
-    if (!check.ok()) {
-      platform::ShowError(check.message, Defs::ErrorInfo);
-      FocusControl(this, check.field);
-      return;
-    }
-  }
+// ---- The transfers ----
 
-  TLinkRun run(link);
-  if (!run.Open()) return;
-  const std::int32_t device = link.DeviceNumber;
-  if (!run.Step([&] { return link.ConnectDevice(device, 0, false); })) {
-    run.FailQuietly(Defs::ConnectFail);
-    return;
-  }
-  if (!run.Step([&] { return link.ReadDeviceInfo(device); })) {
-    run.FailQuietly(Defs::UploadInfoFail);
-    return;
-  }
-  PrinterKind = app::PrinterKindOf(DataAreaBlock(link));
+// The download ("下载参数(F7)") and the upload ("上传参数"), step by step in the order they run.
+class TParamTransfer {
+ public:
+  TParamTransfer(TFramedContext framed, TParamPages pages, QString programDir, bool& paramsReadBack)
+      : framed_(std::move(framed)),
+        pages_(pages),
+        programDir_(std::move(programDir)),
+        paramsReadBack_(paramsReadBack),
+        link_(framed_.link) {}
 
-  std::optional<QByteArray> fontImage;
-  if (PrinterKind == 2) {
-    bool cancelled = false;
-    fontImage = LoadFontImage(FProgramDir, &cancelled);
-    if (!fontImage) {
-      run.CloseLink();
-      return;
-    }
-  }
+  void Download();
+  void Upload();
 
-  run.ShowProgress(Defs::Connect);
-  if (!run.Step([&] { return link.ConnectDevice(device, 0, false); })) return run.Fail(Defs::ConnectFail);
-
-  run.Status(Defs::DownloadParam);
-  link.DataArea.fill(0);
-  if (!run.Step([&] { return link.SendPacket(kCmdFontBlock, kParamStartDownload); }))
-    return run.Fail(Defs::DownloadParamFail);
-
-  app::PrinterKeptBytes kept;
-  if (ui->RV3IDEd->isHidden()) {
-    SetBlockRequest(link, app::TPrnParamBlock::kBlockNumber);
-    if (!run.Step([&] { return link.RequestPacket(kCmdConnection, kParamReadBlock); }))
-      return run.Fail(Defs::DownloadParamFail);
-    kept.readBack121 = DataAreaBlock(link);
-  }
-
-  if (!run.Step([&] { return link.ReadDeviceInfo(device); })) return run.Fail(Defs::UploadInfoFail);
-  kept.deviceInfo = DataAreaBlock(link);
-  PrinterKind = app::PrinterKindOf(kept.deviceInfo);
-  if (PrinterKind == 2 && !fontImage) return run.Fail(Defs::UploadInfoFail);
-
+ private:
+  void RunDownload();
+  bool AskReadBack();         // 1 to 3
+  bool CheckPageFields();     // 4 to 7
+  bool SetUpChannel();        // 9
+  bool FirstConnection();     // 10
+  bool LoadFontImageOfKind2();  // 11
+  bool Connect();             // 12, 13
+  bool StartDownload();       // 14
+  bool ReadKeptBytes();       // 15, 16
+  bool SendBlocks();          // 17 to 19
+  bool Disconnect();          // 20
   // Sends one block; the key bytes of block 122 never reach the log in the clear.
-  auto sendBlock = [&](std::uint8_t command, std::uint16_t parameter, const ParamBlock& block,
-                       std::optional<app::ByteRange> secret) {
-    SetDataArea(link, block);
-    return run.Step([&] {
-      if (secret) link.SetSecretRange(secret->first, secret->count);
-      const bool sent = link.SendPacket(command, parameter);
-      link.ClearSecretRange();
-      return sent;
-    });
-  };
+  bool SendBlock(std::uint8_t command, std::uint16_t parameter, const ParamBlock& block,
+                 std::optional<app::ByteRange> secret);
 
-  const ParamLayout layout = app::LayoutForPrinterKind(PrinterKind);
-  const app::ByteRange keyRange = app::NetBlockKeyRange(layout);
-  if (layout == ParamLayout::Current) {
-    run.Margin(2);
-    for (int i = 0; i < 2; ++i) {
-      run.Progress(i + 1);
-      const ParamBlock block = i == 0 ? app::TPrnParamBlock::Build(values, kept, layout, codePage)
-                                      : app::TNetParamBlock::Build(values, wifi, layout, codePage);
-      hexLog.Append(i == 0 ? block : app::MaskedNetBlock(block, layout));
-      const std::optional<app::ByteRange> secret =
-          i == 0 ? std::nullopt : std::optional<app::ByteRange>(keyRange);
-      if (!sendBlock(kCmdWriteBlock, std::uint16_t(app::TPrnParamBlock::kBlockNumber + i), block, secret))
-        return run.Fail(Defs::UploadInfoFail);
-    }
-  } else {
-    const int blocks = std::min(DivRoundUp(int(fontImage->size()), kBlockSize), kFontImageBlocks);
-    run.Margin(blocks);
-    for (int i = 0; i < blocks; ++i) {
-      run.Progress(i + 1);
-      ParamBlock block = FontImageBlock(*fontImage, i);
-      std::optional<app::ByteRange> secret;
-      if (i == kFontImagePrnBlock) {
-        block = app::TPrnParamBlock::Build(values, kept, layout, codePage);
-      } else if (i == kFontImageNetBlock) {
-        block = app::TNetParamBlock::Build(values, wifi, layout, codePage);
-        hexLog.Append(app::MaskedNetBlock(block, layout));
-        secret = keyRange;
-      } else if (i == kFontImageBlankBlock) {
-        block = app::BlankParamBlock();
-      }
-      if (!sendBlock(kCmdFontBlock, std::uint16_t(i), block, secret)) return run.Fail(Defs::UploadInfoFail);
-    }
-  }
+  void RunUpload();
+  bool RequestBlock(std::uint8_t blockNumber, bool secretKey);
 
-  run.Status(Defs::Disconnect);
-  if (!run.Step([&] { return link.SayGoodbye(device, 0); })) return run.Fail(Defs::DisconnectFail);
-  run.Finish();
+  TFramedContext framed_;
+  TParamPages pages_;
+  QString programDir_;
+  bool& paramsReadBack_;
+  TVornMBusComm& link_;
+
+  // One run: the log is written after the run ends (declared first, so it goes last).
+  std::optional<THexLog> hexLog_;
+  std::optional<TFramedRun> run_;
+  int codePage_ = 0;
+  std::int32_t device_ = 0;
+  app::ParamPageValues values_;
+  app::WifiPageValues wifi_;
+  app::PrinterKeptBytes kept_;
+  std::optional<QByteArray> fontImage_;
+};
+
+void TParamTransfer::Download() {
+  TFramedOperation operation(framed_.busy);
+  if (!operation.Entered()) return;
+  ShowingErrors([this] { RunDownload(); });
+}
+
+void TParamTransfer::RunDownload() {
+  // The run ends here, however it ends: the link and the dialog close, then the log is written.
+  struct RunEnd {
+    TParamTransfer& transfer;
+    ~RunEnd() {
+      transfer.run_.reset();
+      transfer.hexLog_.reset();
+    }
+  } runEnd{*this};
+
+  if (!AskReadBack() || !CheckPageFields()) return;
+  // 8. From here on "log.hex" is written, however the download ends.
+  hexLog_.emplace(programDir_ + QStringLiteral("log.hex"));
+  if (!SetUpChannel() || !FirstConnection() || !LoadFontImageOfKind2() || !Connect() ||
+      !StartDownload() || !ReadKeptBytes() || !SendBlocks() || !Disconnect())
+    return;
   platform::ShowMessage(Defs::DownloadParamOk);
 }
 
-// ---- Upload ----
-
-void TMainForm::btn_UploadParamClick() {
-  TFramedOperation operation(*this);
-  if (!operation.Entered()) return;
-  ShowingErrors([this] { RunParamUpload(); });
+bool TParamTransfer::AskReadBack() {
+  auto* interval = pages_.Control<QSpinBox>("se1");
+  if (interval->value() != app::NormalizedAlertInterval(interval->value()))
+    interval->setValue(app::NormalizedAlertInterval(interval->value()));
+  if (!paramsReadBack_) {
+    if (platform::AskYesNo(Defs::UploadParamMsg, Defs::Information)) return false;
+  }
+  paramsReadBack_ = false;
+  return true;
 }
 
-void TMainForm::RunParamUpload() {
-  ParamsReadBack = false;
-  TVornMBusComm& link = *FVornMBusComm;
-  if (!ChannelSetupShown()) return;
+bool TParamTransfer::CheckPageFields() {
+  codePage_ = platform::AnsiCodePage();
+  const app::ParamCheckResult check = app::CheckParamFields(pages_.Read(), pages_.ReadWifi(), codePage_);
+  if (check.ok()) return true;
+  if (!check.message.isEmpty()) platform::ShowMessage(check.message);
+  pages_.Focus(check.field);
+  return false;
+}
 
-  TLinkRun run(link);
-  if (!run.Open()) return;
-  const std::int32_t device = link.DeviceNumber;
-  run.ShowProgress(Defs::Connect);
-  if (!run.Step([&] { return link.ConnectDevice(device, 0, false); })) return run.Fail(Defs::ConnectFail);
-  if (!run.Step([&] { return link.ReadDeviceInfo(device); })) return run.Fail(Defs::UploadInfoFail);
-  PrinterKind = app::PrinterKindOf(DataAreaBlock(link));
-  run.Status(QStringLiteral("上传参数..."));
-
-  const int codePage = platform::AnsiCodePage();
-  SetBlockRequest(link, app::TPrnParamBlock::kBlockNumber);
-  if (!run.Step([&] { return link.RequestPacket(kCmdConnection, kParamReadBlock); }))
-    return run.Fail(Defs::DownloadParamFail);
-  {
-    app::ParamPageValues values = ReadParamPage();
-    QStringList codePages;
-    for (int i = 0; i < ui->cb_codepage->count(); ++i) codePages << ui->cb_codepage->itemText(i);
-    app::TPrnParamBlock::Read(DataAreaBlock(link), values, codePages, codePage);
-    WriteParamPage(values);
+bool TParamTransfer::SetUpChannel() {
+  if (!framed_.channelSetup()) return false;
+  // Every address, number and key the blocks need is checked before anything is sent (the
+  // channel set-up may have reset address fields).
+  values_ = pages_.Read();
+  wifi_ = pages_.ReadWifi();
+  const app::ParamCheckResult check = app::CheckBlockInputs(values_, wifi_, ParamLayout::Current);
+  if (!check.ok()) {
+    platform::ShowError(check.message, Defs::ErrorInfo);
+    pages_.Focus(check.field);
+    return false;
   }
+  run_.emplace(link_);
+  return run_->Open();
+}
 
-  SetBlockRequest(link, app::TNetParamBlock::kBlockNumber);
-  if (!run.Step([&] {
-        link.SetSecretRange(kNetKeyOffset, kNetKeyLength);
-        const bool read = link.RequestPacket(kCmdConnection, kParamReadBlock);
-        link.ClearSecretRange();
+bool TParamTransfer::FirstConnection() {
+  device_ = link_.DeviceNumber;
+  if (!run_->Step([&] { return link_.ConnectDevice(device_, 0, false); })) {
+    run_->FailQuietly(Defs::ConnectFail);
+    return false;
+  }
+  if (!run_->Step([&] { return link_.ReadDeviceInfo(device_); })) {
+    run_->FailQuietly(Defs::UploadInfoFail);
+    return false;
+  }
+  PrinterKind = app::PrinterKindOf(DataAreaBlock(link_));
+  return true;
+}
+
+bool TParamTransfer::LoadFontImageOfKind2() {
+  if (PrinterKind != 2) return true;
+  bool cancelled = false;
+  fontImage_ = LoadFontImage(programDir_, &cancelled);
+  if (fontImage_) return true;
+  run_->CloseLink();
+  return false;
+}
+
+bool TParamTransfer::Connect() {
+  run_->ShowProgress(Defs::Connect);
+  if (run_->Step([&] { return link_.ConnectDevice(device_, 0, false); })) return true;
+  run_->Fail(Defs::ConnectFail);
+  return false;
+}
+
+bool TParamTransfer::StartDownload() {
+  run_->Status(Defs::DownloadParam);
+  link_.DataArea.fill(0);
+  if (run_->Step([&] { return link_.SendPacket(kCmdFontBlock, kParamStartDownload); })) return true;
+  run_->Fail(Defs::DownloadParamFail);
+  return false;
+}
+
+bool TParamTransfer::ReadKeptBytes() {
+  if (pages_.Control<QLineEdit>("RV3IDEd")->isHidden()) {
+    SetBlockRequest(link_, app::TPrnParamBlock::kBlockNumber);
+    if (!run_->Step([&] { return link_.RequestPacket(kCmdConnection, kParamReadBlock); })) {
+      run_->Fail(Defs::DownloadParamFail);
+      return false;
+    }
+    kept_.readBack121 = DataAreaBlock(link_);
+  }
+  if (!run_->Step([&] { return link_.ReadDeviceInfo(device_); })) {
+    run_->Fail(Defs::UploadInfoFail);
+    return false;
+  }
+  kept_.deviceInfo = DataAreaBlock(link_);
+  PrinterKind = app::PrinterKindOf(kept_.deviceInfo);
+  if (PrinterKind == 2 && !fontImage_) {
+    run_->Fail(Defs::UploadInfoFail);
+    return false;
+  }
+  return true;
+}
+
+bool TParamTransfer::SendBlock(std::uint8_t command, std::uint16_t parameter, const ParamBlock& block,
+                               std::optional<app::ByteRange> secret) {
+  SetDataArea(link_, block);
+  return run_->Step([&] {
+    if (secret) link_.SetSecretRange(secret->first, secret->count);
+    const bool sent = link_.SendPacket(command, parameter);
+    link_.ClearSecretRange();
+    return sent;
+  });
+}
+
+bool TParamTransfer::SendBlocks() {
+  const ParamLayout layout = app::LayoutForPrinterKind(PrinterKind);
+  const app::ByteRange keyRange = app::NetBlockKeyRange(layout);
+  if (layout == ParamLayout::Current) {
+    run_->Margin(2);
+    for (int i = 0; i < 2; ++i) {
+      run_->Progress(i + 1);
+      const ParamBlock block = i == 0 ? app::TPrnParamBlock::Build(values_, kept_, layout, codePage_)
+                                      : app::TNetParamBlock::Build(values_, wifi_, layout, codePage_);
+      hexLog_->Append(i == 0 ? block : app::MaskedNetBlock(block, layout));
+      const std::optional<app::ByteRange> secret =
+          i == 0 ? std::nullopt : std::optional<app::ByteRange>(keyRange);
+      if (!SendBlock(kCmdWriteBlock, std::uint16_t(app::TPrnParamBlock::kBlockNumber + i), block, secret)) {
+        run_->Fail(Defs::UploadInfoFail);
+        return false;
+      }
+    }
+    return true;
+  }
+  const int blocks = std::min(DivRoundUp(int(fontImage_->size()), kBlockSize), kFontImageBlocks);
+  run_->Margin(blocks);
+  for (int i = 0; i < blocks; ++i) {
+    run_->Progress(i + 1);
+    ParamBlock block = FontImageBlock(*fontImage_, i);
+    std::optional<app::ByteRange> secret;
+    if (i == kFontImagePrnBlock) {
+      block = app::TPrnParamBlock::Build(values_, kept_, layout, codePage_);
+    } else if (i == kFontImageNetBlock) {
+      block = app::TNetParamBlock::Build(values_, wifi_, layout, codePage_);
+      hexLog_->Append(app::MaskedNetBlock(block, layout));
+      secret = keyRange;
+    } else if (i == kFontImageBlankBlock) {
+      block = app::BlankParamBlock();
+    }
+    if (!SendBlock(kCmdFontBlock, std::uint16_t(i), block, secret)) {
+      run_->Fail(Defs::UploadInfoFail);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TParamTransfer::Disconnect() {
+  run_->Status(Defs::Disconnect);
+  if (!run_->Step([&] { return link_.SayGoodbye(device_, 0); })) {
+    run_->Fail(Defs::DisconnectFail);
+    return false;
+  }
+  run_->Finish();
+  return true;
+}
+
+void TParamTransfer::Upload() {
+  TFramedOperation operation(framed_.busy);
+  if (!operation.Entered()) return;
+  ShowingErrors([this] { RunUpload(); });
+}
+
+bool TParamTransfer::RequestBlock(std::uint8_t blockNumber, bool secretKey) {
+  SetBlockRequest(link_, blockNumber);
+  if (run_->Step([&] {
+        if (secretKey) link_.SetSecretRange(kNetKeyOffset, kNetKeyLength);
+        const bool read = link_.RequestPacket(kCmdConnection, kParamReadBlock);
+        link_.ClearSecretRange();
         return read;
       }))
-    return run.Fail(Defs::DownloadParamFail);
+    return true;
+  run_->Fail(Defs::DownloadParamFail);
+  return false;
+}
+
+void TParamTransfer::RunUpload() {
+  struct RunEnd {
+    TParamTransfer& transfer;
+    ~RunEnd() { transfer.run_.reset(); }
+  } runEnd{*this};
+
+  paramsReadBack_ = false;
+  if (!framed_.channelSetup()) return;
+  run_.emplace(link_);
+  if (!run_->Open()) return;
+  device_ = link_.DeviceNumber;
+  run_->ShowProgress(Defs::Connect);
+  if (!run_->Step([&] { return link_.ConnectDevice(device_, 0, false); })) return run_->Fail(Defs::ConnectFail);
+  if (!run_->Step([&] { return link_.ReadDeviceInfo(device_); })) return run_->Fail(Defs::UploadInfoFail);
+  PrinterKind = app::PrinterKindOf(DataAreaBlock(link_));
+  run_->Status(QStringLiteral("上传参数..."));
+
+  const int codePage = platform::AnsiCodePage();
+  if (!RequestBlock(app::TPrnParamBlock::kBlockNumber, false)) return;
   {
-    app::ParamPageValues values = ReadParamPage();
-    app::WifiPageValues wifi = ReadWifiPage();
-    app::TNetParamBlock::Read(DataAreaBlock(link), values, wifi, codePage);
-    link.DataArea.fill(0);  // the key read back stays in the controls only
-    WriteParamPage(values);
-    WriteWifiPage(wifi);
-    // The key editor of the key type read back (nothing else of the page changes).
-    ShowWifiKeyEditor(*wui, wifi.cbb_wifi_keyType);
+    app::ParamPageValues values = pages_.Read();
+    app::TPrnParamBlock::Read(DataAreaBlock(link_), values, pages_.CodePageItems(), codePage);
+    pages_.Write(values);
   }
 
-  run.Status(Defs::Disconnect);
-  if (!run.Step([&] { return link.SayGoodbye(device, 0); })) return run.Fail(Defs::DisconnectFail);
-  ParamsReadBack = true;
-  run.Finish();
+  if (!RequestBlock(app::TNetParamBlock::kBlockNumber, true)) return;
+  {
+    app::ParamPageValues values = pages_.Read();
+    app::WifiPageValues wifi = pages_.ReadWifi();
+    app::TNetParamBlock::Read(DataAreaBlock(link_), values, wifi, codePage);
+    link_.DataArea.fill(0);  // the key read back stays in the controls only
+    pages_.Write(values);
+    pages_.WriteWifi(wifi);
+    // The key editor of the key type read back (nothing else of the page changes).
+    pages_.ShowKeyEditor(wifi.cbb_wifi_keyType);
+  }
+
+  run_->Status(Defs::Disconnect);
+  if (!run_->Step([&] { return link_.SayGoodbye(device_, 0); })) return run_->Fail(Defs::DisconnectFail);
+  paramsReadBack_ = true;
+  run_->Finish();
+}
+
+// ---- The window's handlers ----
+
+TParamPages TMainForm::ParamPages() const { return TParamPages(const_cast<TMainForm&>(*this), *wui); }
+
+app::ParamPageValues TMainForm::ReadParamPage() const { return ParamPages().Read(); }
+void TMainForm::WriteParamPage(const app::ParamPageValues& values) { ParamPages().Write(values); }
+app::WifiPageValues TMainForm::ReadWifiPage() const { return ParamPages().ReadWifi(); }
+void TMainForm::WriteWifiPage(const app::WifiPageValues& values) { ParamPages().WriteWifi(values); }
+
+void TMainForm::DownloadParamBtnClick() {
+  TParamTransfer(FramedContext(), ParamPages(), FProgramDir, ParamsReadBack).Download();
+}
+
+void TMainForm::btn_UploadParamClick() {
+  TParamTransfer(FramedContext(), ParamPages(), FProgramDir, ParamsReadBack).Upload();
 }

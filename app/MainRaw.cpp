@@ -1,15 +1,18 @@
 // The main window's raw ESC/POS channel: the send memo, the four senders with their pauses and
-// reply waits, the receive handlers and the time-stamped log.
+// reply waits, the four short-command senders, the receive handlers and the time-stamped log.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
 #include "app/Defs.h"
 #include "app/Main.h"
+#include "app/MainOperations.h"
+#include "app/MainState.h"
 #include "app/RawChannel.h"
 #include "link/PubComm.h"
 #include "link/SerialComm.h"
@@ -78,6 +81,10 @@ std::optional<QByteArray> ReceiveExactly(platform::TcpClient& client, std::size_
   return bytes;
 }
 
+void WaitMs(int ms) {
+  if (ms > 0) platform::Pump::Sleep(ms, &StopFlag);
+}
+
 QString HexByte(std::uint8_t byte) {
   return QStringLiteral("%1").arg(unsigned(byte), 2, 16, QLatin1Char('0')).toUpper();
 }
@@ -85,36 +92,35 @@ QString HexByte(std::uint8_t byte) {
 // Waits until the transport has passed on everything written (at most boundMs, ending on
 // StopFlag), then the minimum pause before the port closes.
 template <typename Port>
-void WaitBeforeClose(TMainForm& form, Port& port, int boundMs, int minimumMs) {
+void WaitBeforeClose(Port& port, int boundMs, int minimumMs) {
   platform::Pump::WaitUntil([&port] { return port.SendEmpty(); }, boundMs, &StopFlag);
-  form.WaitMs(minimumMs);
+  WaitMs(minimumMs);
+}
+
+// The short senders' write: the bytes after the opening pause, a wait until the port has passed
+// them on (at most boundMs), the closing pause, then "Ok!" only when the device took them all.
+template <typename Port>
+void WriteShowingResult(Port& port, const std::uint8_t* bytes, std::size_t count, int boundMs) {
+  platform::Pump::ProcessPending();
+  WaitMs(300);
+  const unsigned failuresBefore = port.WriteFailures();
+  bool written = port.WriteData(bytes, count);
+  if (written) {
+    platform::Pump::WaitUntil([&port] { return port.SendEmpty(); }, boundMs, &StopFlag);
+    // Queued is not sent: the bytes count as written only once they left and the device took them.
+    written = port.SendEmpty() && port.WriteFailures() == failuresBefore;
+  }
+  WaitMs(500);
+  platform::ShowMessage(written ? QStringLiteral("Ok!") : QStringLiteral("Fail!"));
 }
 
 }  // namespace
 
-void TMainForm::BindRawHandlers() {
-  connect(ui->btnSendData, &QPushButton::clicked, this, [this] { btnSendDataClick(); });
-  connect(ui->btnClearSendData, &QPushButton::clicked, this, [this] { btnClearSendDataClick(); });
-  connect(ui->btnClearLog, &QPushButton::clicked, this, [this] { btnClearLogClick(); });
-  connect(ui->TestBtn, &QPushButton::clicked, this, [this] { TestBtnClick(); });
-  connect(ui->btn5, &QPushButton::clicked, this, [this] { btn5Click(); });
-  connect(ui->btn4, &QPushButton::clicked, this, [this] { btn4Click(); });
-  connect(ui->UpdateProgramBtn, &QPushButton::clicked, this, [this] { UpdateProgramBtnClick(); });
-  if (usbCommTest) {
-    usbCommTest->OnReceiveData = [this](QObject* sender, const std::uint8_t* buffer,
-                                        std::uint16_t length) {
-      usbCommTestReceiveData(sender, buffer, length);
-    };
-  }
-}
-
 // ---- Memo and log ----
 
-void TMainForm::btnSendDataClick() { SendMemoData(); }
-
-bool TMainForm::SendMemoData(QString* errorText) {
+bool TRawSender::SendMemoData(QString* errorText) {
   const std::vector<std::uint8_t> stream =
-      MemoToBytes(MemoLines(ui->MemoSendData->toPlainText()), ui->chkbSendDataHex->isChecked(),
+      MemoToBytes(MemoLines(context_.controls.memo->toPlainText()), context_.controls.hex->isChecked(),
                   platform::AnsiCodePage());
   try {
     SendStream(stream);
@@ -130,21 +136,21 @@ bool TMainForm::SendMemoData(QString* errorText) {
   }
 }
 
-void TMainForm::btnClearSendDataClick() { ui->MemoSendData->clear(); }
+void TRawSender::ClearMemo() { context_.controls.memo->clear(); }
 
-void TMainForm::btnClearLogClick() { ui->memoLog->clear(); }
+void TRawSender::ClearLog() { context_.controls.factoryLog->clear(); }
 
-void TMainForm::AddSendLine(const QString& text) { ui->MemoSendData->appendPlainText(text); }
+void TRawSender::AddSendLine(const QString& text) { context_.controls.memo->appendPlainText(text); }
 
-void TMainForm::AppendLog(const QString& text) {
-  ui->Memo3->appendPlainText(LogTimeStamp(platform::Clock::Now()) + text);
-  ui->memoLog->appendPlainText(LogTimeStamp(platform::Clock::Now()) + text);
+void TRawSender::AppendLog(const QString& text) {
+  context_.controls.log->appendPlainText(LogTimeStamp(platform::Clock::Now()) + text);
+  context_.controls.factoryLog->appendPlainText(LogTimeStamp(platform::Clock::Now()) + text);
 }
 
 // ---- Senders ----
 
-bool TMainForm::SendStream(const std::vector<std::uint8_t>& stream) {
-  RawSendScope scope(FRawSending);
+bool TRawSender::SendStream(const std::vector<std::uint8_t>& stream) {
+  RawSendScope scope(context_.sending);
   if (!scope.Entered()) return false;
   // A wanted answer belongs to this send only, also when it fails early.
   struct ReplyScope {
@@ -153,7 +159,8 @@ bool TMainForm::SendStream(const std::vector<std::uint8_t>& stream) {
       IndexExpected = false;
     }
   } replyScope;
-  switch (RawChannelOf(ui->CommRG->ItemIndex(), ui->rgbCommSetUSB->ItemIndex())) {
+  const TChannelValues channel = context_.channel();
+  switch (RawChannelOf(channel.comm, channel.usb)) {
     case TRawChannel::Tcp: return SendStreamTcp(stream);
     case TRawChannel::Com: return SendStreamCom(stream);
     case TRawChannel::Usb: return SendStreamUsb(stream);
@@ -163,22 +170,10 @@ bool TMainForm::SendStream(const std::vector<std::uint8_t>& stream) {
   return false;
 }
 
-bool TMainForm::SendStreamCom(const std::vector<std::uint8_t>& stream) {
-  TComm& port = *Fcm1;
-  port.SetDtrControl(TDtrControl::DtrEnable);
-  port.SetTxContinueOnXoff(false);
-  port.SetOutx_XonXoffFlow(false);
-  port.SetIgnoreNullChar(false);
-  port.SetRtsControl(TRtsControl::RtsEnable);
-  port.SetByteSize(TByteSize::_8);
-  port.SetParity(TParity::None);
-  port.SetStopBits(TStopBits::_1);
-  port.SetReadIntervalTimeout(1);
-  port.SetCommName(ui->PortCB->currentText().trimmed());
-  port.SetBaudRate(ui->BaudRateCB->currentText().trimmed().toUInt());
-  port.OnReceiveData = [this](QObject* sender, const std::uint8_t* buffer, std::uint16_t length) {
-    cm1ReceiveData(sender, buffer, length);
-  };
+bool TRawSender::SendStreamCom(const std::vector<std::uint8_t>& stream) {
+  TComm& port = context_.cm1;
+  SetUpSerialPort(port);
+  port.OnReceiveData = context_.cm1Receive;
   port.Open();  // an open failure reaches the caller before anything is written
 
   const RawPauses pauses = RawPausesFor(stream.size());
@@ -205,20 +200,20 @@ bool TMainForm::SendStreamCom(const std::vector<std::uint8_t>& stream) {
     IndexExpected = false;
   }
 
-  WaitBeforeClose(*this, port, LineDrainBoundMs(written, ByteTimeMicros(port.Settings())),
+  WaitBeforeClose(port, LineDrainBoundMs(written, ByteTimeMicros(port.Settings())),
                   pauses.afterMs);
   port.Close();
   return allWritten;
 }
 
-bool TMainForm::SendStreamTcp(const std::vector<std::uint8_t>& input) {
-  const std::optional<std::uint32_t> address = ResolveRawHost(ui->IPAddrEd->text().trimmed());
+bool TRawSender::SendStreamTcp(const std::vector<std::uint8_t>& input) {
+  const std::optional<std::uint32_t> address = ResolveRawHost(context_.channel().address.trimmed());
   if (!address) return false;
   platform::TcpClient client;
   if (!client.Connect(*address, RawTcpPort(), kTcpConnectTimeoutMs)) return false;
 
   std::vector<std::uint8_t> stream = input;
-  const bool statusRequest = ui->chk1->isChecked();
+  const bool statusRequest = context_.controls.statusRequest->isChecked();
   if (statusRequest) stream.insert(stream.end(), std::begin(kStatusRequest), std::end(kStatusRequest));
 
   for (std::size_t pos = 0; pos < stream.size();) {
@@ -236,7 +231,7 @@ bool TMainForm::SendStreamTcp(const std::vector<std::uint8_t>& input) {
     WaitMs(10);
     const std::optional<QByteArray> answer = ReceiveExactly(client, 16);
     if (!answer) return false;
-    ui->edt1->setText(ReplyText(reinterpret_cast<const std::uint8_t*>(answer->constData()),
+    context_.controls.reply->setText(ReplyText(reinterpret_cast<const std::uint8_t*>(answer->constData()),
                                 std::size_t(answer->size()), platform::AnsiCodePage()));
   } else if (statusRequest) {
     WaitMs(10);
@@ -248,8 +243,8 @@ bool TMainForm::SendStreamTcp(const std::vector<std::uint8_t>& input) {
   return true;
 }
 
-bool TMainForm::SendStreamUsb(const std::vector<std::uint8_t>& stream) {
-  TUSBComm& usb = *usbCommTest;
+bool TRawSender::SendStreamUsb(const std::vector<std::uint8_t>& stream) {
+  TUSBComm& usb = context_.usb;
   usb.Open();  // "Error open USB device" reaches the caller; nothing is sent or logged
 
   const RawPauses pauses = RawPausesFor(stream.size());
@@ -295,16 +290,16 @@ bool TMainForm::SendStreamUsb(const std::vector<std::uint8_t>& stream) {
     IndexExpected = false;
   }
 
-  WaitBeforeClose(*this, usb, LineDrainBoundMs(written, kUsbByteMicros), pauses.afterMs);
+  WaitBeforeClose(usb, LineDrainBoundMs(written, kUsbByteMicros), pauses.afterMs);
   usb.Close();
   return allWritten;
 }
 
-bool TMainForm::SendStreamBluetooth(const std::vector<std::uint8_t>& input) {
+bool TRawSender::SendStreamBluetooth(const std::vector<std::uint8_t>& input) {
   if (!PubComm) return false;
   BthSerialClient& client = PubComm->BthSerialPortClient();
   std::vector<std::uint8_t> stream = input;
-  const bool statusRequest = ui->chk1->isChecked();
+  const bool statusRequest = context_.controls.statusRequest->isChecked();
   if (statusRequest) stream.insert(stream.end(), std::begin(kStatusRequest), std::end(kStatusRequest));
   const bool waitForAnswer = ReplyExpected || IndexExpected;
   try {
@@ -338,33 +333,114 @@ bool TMainForm::SendStreamBluetooth(const std::vector<std::uint8_t>& input) {
   }
 }
 
-// ---- Receive handlers ----
+// ---- Short commands ----
 
-void TMainForm::cm1ReceiveData(QObject*, const std::uint8_t* Buffer, std::uint16_t BufferLength) {
-  const QString line = SerialRecvLine(Buffer, BufferLength);
-  ui->Memo3->appendPlainText(line);
-  ui->memoLog->appendPlainText(line);
-  if (ReplyExpected) {
-    ReplyArrived = true;
-    ui->edt1->setText(ReplyText(Buffer, BufferLength, platform::AnsiCodePage()));
+void TRawSender::SetUpSerialPort(TComm& port) {
+  port.SetDtrControl(TDtrControl::DtrEnable);
+  port.SetTxContinueOnXoff(false);
+  port.SetOutx_XonXoffFlow(false);
+  port.SetIgnoreNullChar(false);
+  port.SetRtsControl(TRtsControl::RtsEnable);
+  port.SetByteSize(TByteSize::_8);
+  port.SetParity(TParity::None);
+  port.SetStopBits(TStopBits::_1);
+  port.SetReadIntervalTimeout(1);
+  const TChannelValues channel = context_.channel();
+  port.SetCommName(channel.portName.trimmed());
+  port.SetBaudRate(channel.baudText.trimmed().toUInt());
+}
+
+void TRawSender::SendCommandTcp(const std::uint8_t* bytes, std::size_t count) {
+  RawSendScope scope(context_.sending);
+  if (!scope.Entered()) return;
+  const QString host = context_.channel().address.trimmed();
+  const std::optional<std::uint32_t> address = platform::ParseIPv4(host);
+  if (!address) {
+    platform::ShowError(QStringLiteral("Invalid IP address: %1").arg(host), Defs::ErrorInfo);
+    return;
+  }
+  platform::TcpClient client;
+  if (!client.Connect(*address, RawTcpPort(), kTcpConnectTimeoutMs)) {
+    platform::ShowError(client.ErrorString(), Defs::ErrorInfo);
+    return;
+  }
+  const bool sent = client.Send(bytes, count);
+  client.Close();
+  platform::ShowMessage(sent ? QStringLiteral("Ok!") : QStringLiteral("Fail!"));
+}
+
+void TRawSender::SendCommandCom(const std::uint8_t* bytes, std::size_t count) {
+  RawSendScope scope(context_.sending);
+  if (!scope.Entered()) return;
+  TComm& port = context_.cm1;
+  try {
+    port.Close();
+    SetUpSerialPort(port);
+    port.Open();
+  } catch (const ECommsError& error) {
+    platform::ShowError(error.Message(), Defs::ErrorInfo);
+    return;
+  }
+  // Closing the port must not cut the bytes off: at most the time they take on the line plus a
+  // margin.
+  const int lineMs = int(std::ceil(double(count) * ByteTimeMicros(port.Settings()) / 1000.0));
+  WriteShowingResult(port, bytes, count, lineMs + 1000);
+  port.Close();
+}
+
+void TRawSender::SendCommandUsb(const std::uint8_t* bytes, std::size_t count) {
+  RawSendScope scope(context_.sending);
+  if (!scope.Entered()) return;
+  TUSBComm usb(context_.owner);
+  try {
+    usb.Open();
+  } catch (const ECommsError& error) {
+    platform::ShowError(error.Message(), Defs::ErrorInfo);
+    return;
+  }
+  WriteShowingResult(usb, bytes, count, 3000);
+  usb.Close();
+}
+
+void TRawSender::SendCommandBluetooth(const std::uint8_t* bytes, std::size_t count) {
+  if (!PubComm) return;
+  BthSerialClient& client = PubComm->BthSerialPortClient();
+  if (!client.Active()) return;
+  try {
+    client.SetWriteBuffer(std::uint32_t(count));
+    client.Write(std::vector<std::uint8_t>(bytes, bytes + count));
+  } catch (const EBthClientError& error) {
+    platform::ShowError(error.Message(), Defs::ErrorInfo);
   }
 }
 
-void TMainForm::usbCommTestReceiveData(QObject*, const std::uint8_t* Buffer, std::uint16_t Length) {
-  if (Length > 0 && (Buffer[0] == 0x12 || Buffer[0] == 0x32)) StatusReplyOk = true;
+// ---- Receive handlers ----
+
+void TRawSender::cm1ReceiveData(const std::uint8_t* Buffer, std::uint16_t BufferLength) {
+  const QString line = SerialRecvLine(Buffer, BufferLength);
+  context_.controls.log->appendPlainText(line);
+  context_.controls.factoryLog->appendPlainText(line);
+  if (ReplyExpected) {
+    ReplyArrived = true;
+    context_.controls.reply->setText(ReplyText(Buffer, BufferLength, platform::AnsiCodePage()));
+  }
+}
+
+void TRawSender::usbCommTestReceiveData(const std::uint8_t* Buffer, std::uint16_t Length) {
+  if (Length > 0 && (Buffer[0] == 0x12 || Buffer[0] == 0x32)) context_.statusReplyOk = true;
   AppendLog(RawRecvLine(Buffer, Length));
   if (ReplyExpected) {
     ReplyArrived = true;
-    ui->edt1->setText(ReplyText(Buffer, Length, platform::AnsiCodePage()));
+    context_.controls.reply->setText(ReplyText(Buffer, Length, platform::AnsiCodePage()));
   }
   if (IndexExpected) {
     ReplyArrived = true;
-    ui->edt2->setText(HexByte(Length > 0 ? Buffer[0] : 0));
-    ui->edt3->setText(HexByte(Length > 1 ? Buffer[1] : 0));
+    context_.controls.indexLow->setText(HexByte(Length > 0 ? Buffer[0] : 0));
+    context_.controls.indexHigh->setText(HexByte(Length > 1 ? Buffer[1] : 0));
   }
 }
 
-bool TMainForm::BlueToothReceiveData() {
+bool TRawSender::BlueToothReceiveData() {
   ReplyArrived = true;
   if (!PubComm) return false;
   BthSerialClient& client = PubComm->BthSerialPortClient();
@@ -379,14 +455,76 @@ bool TMainForm::BlueToothReceiveData() {
     client.Read(data, size, false);
     data.resize(size);
   }
-  if (size > 0 && (data[0] == 0x12 || data[0] == 0x32)) StatusReplyOk = true;
+  if (size > 0 && (data[0] == 0x12 || data[0] == 0x32)) context_.statusReplyOk = true;
   AppendLog(RawRecvLine(data.data(), size));
   if (size > 0) {
-    if (ReplyExpected) ui->edt1->setText(ReplyText(data.data(), size, platform::AnsiCodePage()));
+    if (ReplyExpected) context_.controls.reply->setText(ReplyText(data.data(), size, platform::AnsiCodePage()));
     if (IndexExpected) {
-      ui->edt2->setText(HexByte(data[0]));
-      ui->edt3->setText(HexByte(size > 1 ? data[1] : 0));
+      context_.controls.indexLow->setText(HexByte(data[0]));
+      context_.controls.indexHigh->setText(HexByte(size > 1 ? data[1] : 0));
     }
   }
   return size > 0;
 }
+
+// ---- The window's handlers ----
+
+TRawSender TMainForm::RawSender() {
+  TRawContext context{
+      TRawControls{ui->MemoSendData, ui->chkbSendDataHex, ui->chk1, ui->Memo3, ui->memoLog, ui->edt1,
+                   ui->edt2, ui->edt3},
+      [this] { return ReadChannelPage(); },
+      *Fcm1,
+      [this](QObject* sender, const std::uint8_t* buffer, std::uint16_t length) {
+        cm1ReceiveData(sender, buffer, length);
+      },
+      *FState.usbCommTest,
+      FRawSending,
+      StatusReplyOk,
+      this};
+  return TRawSender(std::move(context));
+}
+
+void TMainForm::BindRawHandlers() {
+  connect(ui->btnSendData, &QPushButton::clicked, this, [this] { btnSendDataClick(); });
+  connect(ui->btnClearSendData, &QPushButton::clicked, this, [this] { btnClearSendDataClick(); });
+  connect(ui->btnClearLog, &QPushButton::clicked, this, [this] { btnClearLogClick(); });
+  connect(ui->TestBtn, &QPushButton::clicked, this, [this] { TestBtnClick(); });
+  connect(ui->btn5, &QPushButton::clicked, this, [this] { btn5Click(); });
+  connect(ui->btn4, &QPushButton::clicked, this, [this] { btn4Click(); });
+  connect(ui->UpdateProgramBtn, &QPushButton::clicked, this, [this] { UpdateProgramBtnClick(); });
+  FState.usbCommTest->OnReceiveData = [this](QObject* sender, const std::uint8_t* buffer,
+                                             std::uint16_t length) {
+    usbCommTestReceiveData(sender, buffer, length);
+  };
+}
+
+void TMainForm::btnSendDataClick() { SendMemoData(); }
+bool TMainForm::SendMemoData(QString* error) { return RawSender().SendMemoData(error); }
+void TMainForm::btnClearSendDataClick() { RawSender().ClearMemo(); }
+void TMainForm::btnClearLogClick() { RawSender().ClearLog(); }
+void TMainForm::AddSendLine(const QString& text) { RawSender().AddSendLine(text); }
+void TMainForm::AppendLog(const QString& text) { RawSender().AppendLog(text); }
+
+bool TMainForm::SendStream(const std::vector<std::uint8_t>& stream) { return RawSender().SendStream(stream); }
+bool TMainForm::SendStreamCom(const std::vector<std::uint8_t>& stream) { return RawSender().SendStreamCom(stream); }
+bool TMainForm::SendStreamTcp(const std::vector<std::uint8_t>& stream) { return RawSender().SendStreamTcp(stream); }
+bool TMainForm::SendStreamUsb(const std::vector<std::uint8_t>& stream) { return RawSender().SendStreamUsb(stream); }
+bool TMainForm::SendStreamBluetooth(const std::vector<std::uint8_t>& stream) {
+  return RawSender().SendStreamBluetooth(stream);
+}
+
+void TMainForm::SendCommandTcp(const std::uint8_t* bytes, std::size_t count) { RawSender().SendCommandTcp(bytes, count); }
+void TMainForm::SendCommandCom(const std::uint8_t* bytes, std::size_t count) { RawSender().SendCommandCom(bytes, count); }
+void TMainForm::SendCommandUsb(const std::uint8_t* bytes, std::size_t count) { RawSender().SendCommandUsb(bytes, count); }
+void TMainForm::SendCommandBluetooth(const std::uint8_t* bytes, std::size_t count) {
+  RawSender().SendCommandBluetooth(bytes, count);
+}
+
+void TMainForm::cm1ReceiveData(QObject*, const std::uint8_t* Buffer, std::uint16_t BufferLength) {
+  RawSender().cm1ReceiveData(Buffer, BufferLength);
+}
+void TMainForm::usbCommTestReceiveData(QObject*, const std::uint8_t* Buffer, std::uint16_t Length) {
+  RawSender().usbCommTestReceiveData(Buffer, Length);
+}
+bool TMainForm::BlueToothReceiveData() { return RawSender().BlueToothReceiveData(); }

@@ -503,18 +503,6 @@ ParamCheckResult CheckBlockInputs(const ParamPageValues& v, const WifiPageValues
   return {};
 }
 
-bool IsValidIpText(const QString& text) {
-  const QStringList parts = text.split(QLatin1Char('.'));
-  if (parts.size() < 4) return false;
-  for (const QString& raw : parts) {
-    const QString part = raw.trimmed();
-    if (part.isEmpty() || part.size() > 3) return false;
-    if (!std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) return false;
-    if (part.toInt() > 255) return false;
-  }
-  return true;
-}
-
 // ---- helpers --------------------------------------------------------------------------------
 
 std::optional<int> CodePageNumberOfItem(const QString& itemText) {

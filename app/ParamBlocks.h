@@ -210,10 +210,6 @@ ParamCheckResult CheckParamFields(const ParamPageValues& v, const WifiPageValues
 ParamCheckResult CheckBlockInputs(const ParamPageValues& v, const WifiPageValues& w,
                                   ParamLayout layout);
 
-// True when the text, split at ".", gives at least four parts and every part, trimmed, is a
-// decimal integer 0..255 (the check the channel set-up makes on the address edits).
-bool IsValidIpText(const QString& text);
-
 // ---- helpers shared with the forms ----------------------------------------------------------
 
 // Number in front of the first "-" of a code page item ("0->英文" gives 0); nullopt when the

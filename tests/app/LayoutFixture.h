@@ -20,8 +20,7 @@
 #include "app/Main.h"
 #include "link/PubComm.h"
 #include "platform/CodePage.h"
-#include "tests/support/ScriptedPrompter.h"
-#include "tests/support/TempProgramFolder.h"
+#include "tests/support/app/WindowFixture.h"
 #include "widgets/UiStatus.h"
 
 namespace layout {
@@ -89,34 +88,21 @@ inline QRect VisibleRect(QWidget* w, QWidget* page) {
   return rect & page->rect();
 }
 
-class WindowInLanguage : public ::testing::TestWithParam<Language> {
+class WindowInLanguage : public WindowFixture, public ::testing::WithParamInterface<Language> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(folder.Ok());
+    WindowFixture::SetUp();
     for (const char* file : {"Chinese.LNG", "BigGb.LNG", "English.LNG"})
       ASSERT_TRUE(QFile::copy(QDir(DataFolder()).filePath(QString::fromLatin1(file)),
                               folder.FilePath(QString::fromLatin1(file))));
-    qputenv("TESSARO_TTY_SYSFS", folder.FilePath("sys/class/tty").toUtf8());
-    QDir().mkpath(folder.FilePath("sys/class/tty"));
     platform::SetAnsiCodePage(GetParam().codePage);
-    form = std::make_unique<TMainForm>();
-    form->resize(1024, 768);
-    form->show();
+    Open();
     QApplication::processEvents();
   }
   void TearDown() override {
-    form.reset();
-    FreePubComm();
-    platform::SetAnsiCodePage(0);
+    WindowFixture::TearDown();
     // The messages loaded from a language file stay Simplified Chinese for the tests after.
     Defs::RestoreBuiltInTexts();
-  }
-
-  template <typename T>
-  T* Get(const char* name) const {
-    T* control = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
   }
 
   void Save(const QString& name, const char* prefix = "main") {
@@ -160,9 +146,6 @@ class WindowInLanguage : public ::testing::TestWithParam<Language> {
       }
   }
 
-  TempProgramFolder folder;
-  ScopedScriptedPrompter prompts;
-  std::unique_ptr<TMainForm> form;
 };
 
 }  // namespace layout

@@ -237,7 +237,7 @@ TEST_F(Firmware, FailingPacketShowsTheErrorUntilOk) {
   EXPECT_EQ(progress->CurLabel()->text(), QStringLiteral("2")) << "the failed packet's number";
   EXPECT_EQ(ProgressState, ProgressClosed);
   EXPECT_EQ(Commands(FirmwarePackets()), (std::vector<Command>{{15, 68}, {15, 0}, {15, 1}, {15, 1}}));
-  EXPECT_FALSE(ResumeSkipStartPacket) << "resuming is for the USB printer class";
+  EXPECT_FALSE(form->State().ResumeSkipStartPacket) << "resuming is for the USB printer class";
   EXPECT_FALSE(Succeeded());
 }
 
@@ -380,7 +380,7 @@ TEST_F(Firmware, TheModelIsCheckedBeforeAndWrittenAfterTheUpdate) {
   ASSERT_TRUE(Succeeded()) << prompts->MessageTexts().join(" | ").toStdString();
   EXPECT_GE(timer.elapsed(), 8000);
   EXPECT_GE(ticksWhileWaiting, 40);
-  EXPECT_EQ(MachineModelText, QStringLiteral("TP38H_24V"));
+  EXPECT_EQ(form->State().MachineModelText, QStringLiteral("TP38H_24V"));
   Bytes expected = {0x1D, 0x28, 'P', 'M', 'R', 0x1D, 0x28, 'P', 'M', 'W'};
   for (char c : std::string("TP38H_24V       ")) expected.push_back(std::uint8_t(c));
   EXPECT_EQ(recorder.WaitFor(expected.size()), expected);
@@ -453,8 +453,8 @@ TEST_F(FirmwareUsb, AFailedDataPacketIsResumedFromPacketZeroWithoutModelCheckOrS
   ok->start(20);
   Get<QPushButton>("UpdateProgramBtn")->click();
   EXPECT_EQ(progress->StatusLabel()->text(), QStringLiteral("升级程序...失败!"));
-  EXPECT_TRUE(ResumeSkipModelCheck);
-  EXPECT_TRUE(ResumeSkipStartPacket);
+  EXPECT_TRUE(form->State().ResumeSkipModelCheck);
+  EXPECT_TRUE(form->State().ResumeSkipStartPacket);
   EXPECT_EQ(RawCount({0x1D, 0x28, 'P', 'M', 'R'}), 1u) << "the model was read";
   EXPECT_EQ(Get<QLineEdit>("edt1")->text(), QStringLiteral("TP33_24V"));
 
@@ -473,10 +473,10 @@ TEST_F(FirmwareUsb, AFailedDataPacketIsResumedFromPacketZeroWithoutModelCheckOrS
   Bytes write = {0x1D, 0x28, 'P', 'M', 'W'};
   for (char c : std::string("TP33_24V        ")) write.push_back(std::uint8_t(c));
   EXPECT_EQ(RawCount(write), 1u);
-  EXPECT_FALSE(ResumeSkipModelCheck);
-  EXPECT_FALSE(ResumeSkipStartPacket);
-  EXPECT_FALSE(UsbPortOpen);
-  EXPECT_FALSE(usbCommTest->IsOpen());
+  EXPECT_FALSE(form->State().ResumeSkipModelCheck);
+  EXPECT_FALSE(form->State().ResumeSkipStartPacket);
+  EXPECT_FALSE(form->State().UsbPortOpen);
+  EXPECT_FALSE(form->State().usbCommTest->IsOpen());
 }
 
 TEST_F(FirmwareUsb, AModelWriteThatCannotOpenTheDeviceShowsWhyInTheDialog) {
@@ -489,8 +489,8 @@ TEST_F(FirmwareUsb, AModelWriteThatCannotOpenTheDeviceShowsWhyInTheDialog) {
   QObject::connect(watch, &QTimer::timeout, [this, watch, &empty] {
     if (progress->StatusLabel()->text() != QStringLiteral("waiting...")) return;
     watch->stop();
-    usbCommTest->SetSysfsRoot(empty.SysRoot());
-    usbCommTest->SetDevRoot(empty.DevRoot());
+    form->State().usbCommTest->SetSysfsRoot(empty.SysRoot());
+    form->State().usbCommTest->SetDevRoot(empty.DevRoot());
   });
   watch->start(5);
   std::optional<QString> shown;
@@ -506,7 +506,7 @@ TEST_F(FirmwareUsb, AModelWriteThatCannotOpenTheDeviceShowsWhyInTheDialog) {
   EXPECT_EQ(shown->section(QLatin1Char('\n'), 0, 0), TUSBComm::kErrNoDevice);
   EXPECT_FALSE(prompts->MessageTexts().contains(QStringLiteral("升级程序成功!")));
   EXPECT_EQ(ProgressState, ProgressClosed);
-  EXPECT_FALSE(UsbPortOpen);
+  EXPECT_FALSE(form->State().UsbPortOpen);
 }
 
 }  // namespace

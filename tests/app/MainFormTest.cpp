@@ -31,6 +31,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TcpRecorder.h"
 #include "tests/support/TempProgramFolder.h"
+#include "tests/support/app/WindowFixture.h"
 #include "widgets/DropDownComboBox.h"
 #include "widgets/UiGroupBar.h"
 #include "widgets/edEditLib.h"
@@ -40,35 +41,8 @@
 
 namespace {
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public WindowFixture {
  protected:
-  void SetUp() override {
-    platform::SetAnsiCodePage(936);
-    // An empty port list unless a test puts ttys into it.
-    qputenv("TESSARO_TTY_SYSFS", folder.FilePath("sys/class/tty").toUtf8());
-    QDir().mkpath(folder.FilePath("sys/class/tty"));
-  }
-  void TearDown() override {
-    form.reset();
-    FreePubComm();
-    platform::SetAnsiCodePage(0);
-  }
-
-  TMainForm& Open() {
-    form = std::make_unique<TMainForm>();
-    form->resize(1024, 768);
-    form->show();
-    return *form;
-  }
-  // Destroys the window, which saves "Config.cfg".
-  void CloseAndFree() { form.reset(); }
-
-  template <typename T>
-  T* Get(const char* name) const {
-    T* control = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
   QString Pane(const char* name) const { return Get<TUiStatusPane>(name)->Caption(); }
   bool Shown(const char* name) const { return !Get<QWidget>(name)->isHidden(); }
   TUiTabSheet* ActivePage() const { return Get<TUiPageControl>("pgcMain")->ActivePage(); }
@@ -76,10 +50,6 @@ class MainFormTest : public ::testing::Test {
   platform::IniFile Config() const {
     return platform::IniFile(folder.FilePath("Config.cfg"), 936);
   }
-
-  TempProgramFolder folder;
-  ScopedScriptedPrompter prompts;
-  std::unique_ptr<TMainForm> form;
 };
 
 // ---- "Config.cfg" ----
@@ -854,3 +824,15 @@ TEST(MainFormHelpers, RawChannelOfTheChannelPage) {
 }
 
 }  // namespace
+
+// ---- The channel set-up's address check ----
+
+TEST(MainFormIp, AnAddressNeedsFourDecimalPartsOf0To255) {
+  const std::pair<const char*, bool> cases[] = {
+      {"192.168.1.7", true}, {" 10 . 0 . 0 . 1 ", true}, {"1.2.3.4.5", true}, {"0.0.0.0", true},
+      {"192.168.1", false},  {"256.1.1.1", false},       {"1..2.3", false},   {"", false},
+      {"a.b.c.d", false},    {"-1.2.3.4", false},        {"1.2.3.0x4", false},
+  };
+  for (const auto& [text, valid] : cases)
+    EXPECT_EQ(TMainForm::IsValidIpText(QString::fromLatin1(text)), valid) << text;
+}

@@ -9,6 +9,7 @@
 #include "app/RawChannel.h"
 #include "link/USBComm.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/FakeBthClient.h"
 #include "tests/support/FakeUsbTree.h"
 #include "tests/support/SimPrinterPty.h"
 #include "tests/support/TcpRecorder.h"
@@ -28,6 +29,42 @@ const Command kHandshake{0x0E, 1};
 const Command kDeviceInfo{0x0E, 0x10};
 const Command kGoodbye{0x0E, 2};
 const Command kCommTest{0x3F, 124};
+
+// ---- Every framed operation runs the same way ----
+
+class FramedOperations : public MainWindowFixture {};
+
+TEST_F(FramedOperations, EachRefusesABluetoothClientThatIsNotConnectedWithOneMessage) {
+  FakeBthClient* client = nullptr;
+  UseFakeBthClient(&client);
+  Open();
+  UseBluetooth();
+  const struct {
+    const char* name;
+    void (TMainForm::*handler)();
+    bool asksReadBack;
+  } cases[] = {
+      {"communication test", &TMainForm::TestBtnClick, false},
+      {"probe", &TMainForm::btn5Click, false},
+      {"firmware update", &TMainForm::UpdateProgramBtnClick, false},
+      {"parameter download", &TMainForm::DownloadParamBtnClick, true},
+      {"parameter upload", &TMainForm::btn_UploadParamClick, false},
+  };
+  for (const auto& c : cases) {
+    prompts->Clear();
+    if (c.asksReadBack) prompts->AnswerMessage(platform::MsgResult::No);
+    (form.get()->*c.handler)();
+    QStringList errors;
+    for (const auto& r : prompts->Requests())
+      if (r.kind == ScriptedPrompter::Kind::Message && r.text != Defs::UploadParamMsg) errors << r.text;
+    EXPECT_EQ(errors, QStringList{Defs::BlueOpenDis}) << c.name;
+    EXPECT_FALSE(form->VornMBusComm()->isActive()) << c.name;
+    EXPECT_FALSE(progress->isVisible()) << c.name;
+    EXPECT_FALSE(form->FramedOperationRunning()) << c.name;
+  }
+  ASSERT_NE(client, nullptr);
+  EXPECT_TRUE(client->Writes().empty());
+}
 
 class CommTest : public MainWindowFixture {
  protected:
@@ -197,8 +234,8 @@ TEST_F(ModelWrite, MatchingAnswerWritesTheModelWithoutAsking) {
   EXPECT_EQ(recorder.Connections(), 2);
   EXPECT_EQ(Get<QLineEdit>("edt1")->text(), QStringLiteral("TP38_H_24V"));
   EXPECT_TRUE(prompts->Requests().empty());
-  EXPECT_EQ(MachineHeadType, QStringLiteral("TP38"));
-  EXPECT_EQ(MachineVoltage, QStringLiteral("H_24V"));
+  EXPECT_EQ(form->State().MachineHeadType, QStringLiteral("TP38"));
+  EXPECT_EQ(form->State().MachineVoltage, QStringLiteral("H_24V"));
   EXPECT_TRUE(Get<QCheckBox>("chkbSendDataHex")->isChecked());
 }
 
@@ -238,8 +275,8 @@ TEST_F(ModelWrite, AMalformedOrEmptySerialSendsNothing) {
 TEST_F(ModelWrite, APortThatCannotBeOpenedShowsOneErrorAndWritesNothing) {
   FakeUsbTree empty;
   empty.UseForProgram();
-  usbCommTest->SetSysfsRoot(empty.SysRoot());
-  usbCommTest->SetDevRoot(empty.DevRoot());
+  form->State().usbCommTest->SetSysfsRoot(empty.SysRoot());
+  form->State().usbCommTest->SetDevRoot(empty.DevRoot());
   UseUsbPrinter();
   Get<QLineEdit>("edt_MachineSerialNo")->setText(QStringLiteral("RVA31Hs"));
   Get<QPushButton>("btn4")->click();

@@ -377,15 +377,15 @@ TEST_F(RawUsb, IndexAnswerGoesToTheIndexFieldsAndSetsTheStatusFlag) {
   EXPECT_EQ(Get<QLineEdit>("edt3")->text(), QStringLiteral("AB"));
   EXPECT_TRUE(form->StatusReplyOk);
   EXPECT_FALSE(IndexExpected) << "the next send does not wait again";
-  EXPECT_FALSE(usbCommTest->IsOpen());
+  EXPECT_FALSE(form->State().usbCommTest->IsOpen());
 }
 
 TEST_F(RawUsb, WithoutDeviceTheOpenErrorIsShownAndNothingLogged) {
   pty.CloseTestEnd();
   FakeUsbTree empty;
   empty.UseForProgram();
-  usbCommTest->SetSysfsRoot(empty.SysRoot());
-  usbCommTest->SetDevRoot(empty.DevRoot());
+  form->State().usbCommTest->SetSysfsRoot(empty.SysRoot());
+  form->State().usbCommTest->SetDevRoot(empty.DevRoot());
   SetMemo(QStringLiteral("1B 40"), true);
   Get<QPushButton>("btnSendData")->click();
   ASSERT_EQ(prompts->Count(ScriptedPrompter::Kind::Message), 1);
@@ -399,11 +399,7 @@ class RawBluetooth : public MainWindowFixture {
  protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    TPubComm::SetClientFactory([this](const BthClientSettings&) {
-      auto c = std::make_unique<FakeBthClient>();
-      client = c.get();
-      return c;
-    });
+    UseFakeBthClient(&client);
     Open();
     UseBluetooth();
     ASSERT_NE(client, nullptr);
@@ -474,11 +470,7 @@ class ShortSenders : public MainWindowFixture {
     ASSERT_TRUE(pty.Ok());
     usbTree.AddPrinter(0, pty.DevicePath());
     usbTree.UseForProgram();
-    TPubComm::SetClientFactory([this](const BthClientSettings&) {
-      auto c = std::make_unique<FakeBthClient>();
-      client = c.get();
-      return c;
-    });
+    UseFakeBthClient(&client);
     Open();
   }
   // What the printer end received while the sender ran.

@@ -1,8 +1,6 @@
 #pragma once
-// A main window for the tests of its printer operations: a temporary program folder, scripted
-// prompts, the progress dialog bound to the window's link as the program binds it, a free local
-// UDP port for the framed link, an empty serial port list, and the window's globals put back
-// afterwards.
+// The main window for the tests of its printer operations, with the progress dialog and the
+// channel page's choices.
 
 #include <gtest/gtest.h>
 
@@ -20,52 +18,18 @@
 #include "link/PubComm.h"
 #include "link/VornMBus.h"
 #include "platform/CodePage.h"
-#include "tests/support/ScriptedPrompter.h"
-#include "tests/support/TempProgramFolder.h"
+#include "tests/support/app/WindowFixture.h"
 #include "widgets/DropDownComboBox.h"
 #include "widgets/UiRadioGroups.h"
 #include "widgets/edEditLib.h"
 
-class MainWindowFixture : public ::testing::Test {
+class MainWindowFixture : public WindowFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(folder.Ok());
-    platform::SetAnsiCodePage(936);
-    qputenv("TESSARO_TTY_SYSFS", folder.FilePath("sys/class/tty").toUtf8());
-    QDir().mkpath(folder.FilePath("sys/class/tty"));
-    qputenv("TESSARO_UDP_LOCAL_PORT", "0");
-  }
-  void TearDown() override {
-    progress.reset();
-    form.reset();
-    FreePubComm();
-    TPubComm::SetClientFactory({});
-    platform::SetAnsiCodePage(0);
-    qunsetenv("TESSARO_UDP_LOCAL_PORT");
-    qunsetenv("TESSARO_RAW_PORT");
-    StopFlag = false;
-    ReplyExpected = ReplyArrived = IndexExpected = false;
-    UsbPortOpen = false;
-    ProgressState = ProgressRunning;
-  }
-
-  // Makes and shows the window (after the test has prepared the environment it reads at
-  // creation, such as a fake USB tree) and the progress dialog.
+  // Makes and shows the window and the progress dialog.
   TMainForm& Open() {
-    form = std::make_unique<TMainForm>();
-    form->resize(1024, 768);
-    form->show();
-    progress = std::make_unique<TProgressForm>();
-    progress->SetMainWindow(form.get());
-    progress->OnCancelTransfer = [this] { form->VornMBusComm()->CancelTransfer(); };
+    WindowFixture::Open();
+    OpenProgress();
     return *form;
-  }
-
-  template <typename T>
-  T* Get(const char* name) const {
-    T* control = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
   }
 
   // Channel page choices.
@@ -103,10 +67,6 @@ class MainWindowFixture : public ::testing::Test {
     return entries;
   }
 
-  TempProgramFolder folder;
-  ScopedScriptedPrompter prompts;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TProgressForm> progress;
 };
 
 inline std::vector<std::uint8_t> RawBytes(const QByteArray& bytes) {

@@ -251,7 +251,6 @@ const char* const kNetShort = R"(
   FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF
   FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF
   FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF)";
-
 }  // namespace
 
 // ---- goldens --------------------------------------------------------------------------------
@@ -902,13 +901,6 @@ TEST(ParamBlocks, AddressTexts) {
   }
   for (const char* bad : {"192.168.1", "1922.168.1.7", "a.b.c.d", "12345678", "1.2.3.300"})
     EXPECT_THROW(AddressBytes(QString::fromLatin1(bad)), EInvalidDeviceNumber) << bad;
-
-  const std::pair<const char*, bool> ip[] = {
-      {"192.168.1.7", true}, {" 10 . 0 . 0 . 1 ", true}, {"1.2.3.4.5", true}, {"0.0.0.0", true},
-      {"192.168.1", false},  {"256.1.1.1", false},       {"1..2.3", false},   {"", false},
-      {"a.b.c.d", false},    {"-1.2.3.4", false},
-  };
-  for (const auto& [text, valid] : ip) EXPECT_EQ(IsValidIpText(QString::fromLatin1(text)), valid) << text;
 }
 
 TEST(ParamBlocks, AlertIntervalAndCodePageItems) {

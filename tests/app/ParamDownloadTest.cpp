@@ -35,6 +35,7 @@
 #include "tests/support/SimPrinter.h"
 #include "tests/support/SimPrinterPty.h"
 #include "tests/support/TempProgramFolder.h"
+#include "tests/support/app/WindowFixture.h"
 #include "widgets/UiRadioGroups.h"
 #include "widgets/UiTabs.h"
 
@@ -118,45 +119,20 @@ QString LogHex(const QByteArray& bytes) {
   return out;
 }
 
-class ParamDownloadTest : public ::testing::Test {
+class ParamDownloadTest : public WindowFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(folder.Ok());
-    platform::SetAnsiCodePage(936);
-    qputenv("TESSARO_TTY_SYSFS", folder.FilePath("sys/class/tty").toUtf8());
-    QDir().mkpath(folder.FilePath("sys/class/tty"));
-    qputenv("TESSARO_UDP_LOCAL_PORT", "0");
+    WindowFixture::SetUp();
     udp.Core().SetModel("RV4T6-80");
-  }
-  void TearDown() override {
-    if (ProgressForm == progress.get() && progress) progress->hide();
-    progress.reset();
-    form.reset();
-    FreePubComm();
-    TPubComm::SetClientFactory({});
-    platform::SetAnsiCodePage(0);
-    qunsetenv("TESSARO_UDP_LOCAL_PORT");
-    StopFlag = false;
-    ProgressState = ProgressRunning;
   }
 
   TMainForm& Open() {
-    form = std::make_unique<TMainForm>();
-    form->resize(1024, 768);
-    form->show();
-    progress = std::make_unique<TProgressForm>();
-    progress->SetMainWindow(form.get());
-    progress->OnCancelTransfer = [this] { form->VornMBusComm()->CancelTransfer(); };
+    WindowFixture::Open();
+    OpenProgress();
     Link().NetUDP().SetLocalPort(0);
     return *form;
   }
 
-  template <typename T>
-  T* Get(const char* name) const {
-    T* control = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
   TVornMBusComm& Link() const { return *form->VornMBusComm(); }
 
   void UseUdp() {
@@ -221,11 +197,7 @@ class ParamDownloadTest : public ::testing::Test {
     Get<QLineEdit>("edt_WiFi_Ip")->setText(QStringLiteral("10.0.0.20"));
   }
 
-  TempProgramFolder folder;
-  ScopedScriptedPrompter prompts;
   sim::SimPrinterUdp udp;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TProgressForm> progress;
   std::unique_ptr<QTimer> watcher;
   QStringList errorStatuses;
 };
@@ -839,11 +811,7 @@ namespace {
 
 TEST_F(ParamDownloadTest, AChannelThatCannotOpenEndsTheDownloadWithOneMessageAndNoDialog) {
   FakeBthClient* client = nullptr;
-  TPubComm::SetClientFactory([&client](const BthClientSettings&) {
-    auto made = std::make_unique<FakeBthClient>();
-    client = made.get();
-    return made;
-  });
+  UseFakeBthClient(&client);
   Open();
   struct Case {
     const char* name;

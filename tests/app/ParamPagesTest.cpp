@@ -35,35 +35,13 @@
 
 namespace {
 
-class ParamPagesTest : public ::testing::Test {
+class ParamPagesTest : public WindowFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(folder.Ok());
-    platform::SetAnsiCodePage(936);
-    qputenv("TESSARO_TTY_SYSFS", folder.FilePath("sys/class/tty").toUtf8());
-    QDir().mkpath(folder.FilePath("sys/class/tty"));
-    qputenv("TESSARO_UDP_LOCAL_PORT", "0");
+    WindowFixture::SetUp();
     Open();
   }
-  void TearDown() override {
-    form.reset();
-    FreePubComm();
-    platform::SetAnsiCodePage(0);
-    qunsetenv("TESSARO_UDP_LOCAL_PORT");
-  }
-  void Open() {
-    form.reset();
-    form = std::make_unique<TMainForm>();
-    form->resize(1024, 768);
-    form->show();
-  }
 
-  template <typename T>
-  T* Get(const QString& name) const {
-    T* control = form->findChild<T*>(name);
-    EXPECT_NE(control, nullptr) << name.toStdString();
-    return control;
-  }
   QCheckBox* Channel(int n) const { return Get<QCheckBox>(QStringLiteral("chanelchk%1").arg(n)); }
   std::vector<int> EnabledChannels() const {
     std::vector<int> out;
@@ -73,10 +51,6 @@ class ParamPagesTest : public ::testing::Test {
   }
   QWidget* KeyPage() const { return Get<QStackedWidget>("nb1")->currentWidget(); }
   TUiTabSheet* ActivePage() const { return Get<TUiPageControl>("pgcMain")->ActivePage(); }
-
-  TempProgramFolder folder;
-  ScopedScriptedPrompter prompts;
-  std::unique_ptr<TMainForm> form;
 };
 
 std::vector<int> Range(int first, int last) {

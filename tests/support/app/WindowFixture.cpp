@@ -1,0 +1,58 @@
+#include "tests/support/app/WindowFixture.h"
+
+#include <QDir>
+
+#include "link/PubComm.h"
+#include "link/VornMBus.h"
+#include "platform/CodePage.h"
+
+void ResetRunGlobals() {
+  StopFlag = false;
+  ReplyExpected = ReplyArrived = IndexExpected = false;
+  ProgressState = ProgressRunning;
+  PrinterKind = 0;
+}
+
+void WindowFixture::SetUp() {
+  ASSERT_TRUE(folder.Ok());
+  platform::SetAnsiCodePage(936);
+  // An empty port list unless a test puts ttys into it.
+  qputenv("TESSARO_TTY_SYSFS", folder.FilePath("sys/class/tty").toUtf8());
+  QDir().mkpath(folder.FilePath("sys/class/tty"));
+  qputenv("TESSARO_UDP_LOCAL_PORT", "0");
+}
+
+void WindowFixture::TearDown() {
+  if (progress && ProgressForm == progress.get()) progress->hide();
+  progress.reset();
+  form.reset();
+  FreePubComm();
+  TPubComm::SetClientFactory({});
+  platform::SetAnsiCodePage(0);
+  qunsetenv("TESSARO_UDP_LOCAL_PORT");
+  qunsetenv("TESSARO_RAW_PORT");
+  ResetRunGlobals();
+}
+
+TMainForm& WindowFixture::Open() {
+  form.reset();
+  form = std::make_unique<TMainForm>();
+  form->resize(1024, 768);
+  form->show();
+  return *form;
+}
+
+TProgressForm& WindowFixture::OpenProgress() {
+  progress = std::make_unique<TProgressForm>();
+  progress->SetMainWindow(form.get());
+  progress->OnCancelTransfer = [this] { form->VornMBusComm()->CancelTransfer(); };
+  return *progress;
+}
+
+void WindowFixture::UseFakeBthClient(FakeBthClient** made) {
+  TPubComm::SetClientFactory([made](const BthClientSettings&) {
+    auto client = std::make_unique<FakeBthClient>();
+    *made = client.get();
+    return client;
+  });
+}
