@@ -58,7 +58,9 @@ const std::vector<TourRow>& CommandTourRows() {
 
 std::vector<std::uint8_t> TourRowRecord(const QByteArray& description, const std::uint8_t* bytes,
                                         std::size_t count) {
-  std::vector<std::uint8_t> record = {0x1B, 0x21, 0x08, 0x0A};
+  std::vector<std::uint8_t> record;
+  record.reserve(8 + std::size_t(description.size()) + count);
+  for (const std::uint8_t b : {0x1B, 0x21, 0x08, 0x0A}) record.push_back(b);
   record.insert(record.end(), description.begin(), description.end());
   record.insert(record.end(), bytes, bytes + count);
   for (const std::uint8_t b : {0x0A, 0x1B, 0x4A, 0x30}) record.push_back(b);
