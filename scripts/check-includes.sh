@@ -2,8 +2,8 @@
 # Fails when a file of the program includes what its folder may not:
 # - outside platform/ and bthstacks/, no POSIX or Linux header (the operating system lives there);
 # - platform/ at the bottom; link/, widgets/ and bluetooth/ use only platform/ (and the Bluetooth
-#   client interface link/BthClient.h, which itself includes nothing of link/); fonttool/ never
-#   includes app/.
+#   client interface link/BthClient.h, which itself includes nothing of link/; bluetooth/ also the
+#   stack modules' interface in bthstacks/); fonttool/ never includes app/.
 # Tests and benchmarks may use the system directly and are not checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +27,8 @@ allowed() {
   case "$1" in
     platform) echo "platform" ;;
     link) echo "link platform" ;;
-    widgets | bluetooth) echo "$1 platform link/BthClient.h" ;;
+    widgets) echo "widgets platform link/BthClient.h" ;;
+    bluetooth) echo "bluetooth bthstacks platform link/BthClient.h" ;;
     bthstacks) echo "bthstacks bluetooth platform link/BthClient.h" ;;
     fonttool) echo "fonttool platform link widgets bluetooth" ;;
     *) echo "*" ;;
