@@ -31,6 +31,7 @@
 #include "platform/SerialPorts.h"
 #include "platform/UsbPrinter.h"
 #include "ui_Main.h"
+#include "widgets/UiCommon.h"
 #include "widgets/UiGroupBar.h"
 
 std::atomic<bool> StopFlag{false};
@@ -106,6 +107,8 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm) {
     SetupParamPages();
     FComponents = FormComponents(this, order);
   }
+  // The form's stored properties are set: the library's controls finish loading.
+  FormLoaded(this);
   if (!MainForm) MainForm = this;
   BindHandlers();
   // The window sees every key before the focused control does.

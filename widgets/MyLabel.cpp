@@ -3,10 +3,11 @@
 #include <QPainter>
 
 TLabel3D::TLabel3D(QWidget* parent) : QLabel(parent) {
-  FShadowColor = palette().color(QPalette::Light);
+  // One pixel more each way, so the shadow fits.
+  resize(width() + 1, height() + 1);
 }
 
-void TLabel3D::SetShadowColor(const QColor& color) {
+void TLabel3D::SetShadowColor(TColor color) {
   if (color == FShadowColor) return;
   FShadowColor = color;
   update();
@@ -24,21 +25,29 @@ void TLabel3D::SetShowAccelChar(bool show) {
   update();
 }
 
+int TLabel3D::TextFlags() const {
+  const Qt::Alignment a = alignment();
+  int flags = Qt::TextWordWrap | Qt::TextExpandTabs;
+  flags |= (a & Qt::AlignRight) ? Qt::AlignRight : (a & Qt::AlignHCenter) ? Qt::AlignHCenter
+                                                                        : Qt::AlignLeft;
+  flags |= (a & Qt::AlignVCenter) ? Qt::AlignVCenter : (a & Qt::AlignBottom) ? Qt::AlignBottom
+                                                                           : Qt::AlignTop;
+  if (FShowAccelChar) flags |= Qt::TextShowMnemonic;
+  return flags;
+}
+
 QSize TLabel3D::sizeHint() const { return QLabel::sizeHint() + QSize(1, 1); }
 QSize TLabel3D::minimumSizeHint() const { return QLabel::minimumSizeHint() + QSize(1, 1); }
 
 void TLabel3D::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (!FTransparent) painter.fillRect(rect(), palette().color(backgroundRole()));
-  int flags = int(alignment()) | Qt::TextWordWrap | Qt::TextExpandTabs;
-  QString caption = text().left(255);
-  if (FShowAccelChar) {
-    flags |= Qt::TextShowMnemonic;
-  }
-  const QRect area = contentsRect().adjusted(0, 0, -1, -1);
-  painter.setPen(FShadowColor);
+  const QRect area = contentsRect();
+  if (!FTransparent) painter.fillRect(area, palette().color(backgroundRole()));
+  const int flags = TextFlags();
+  const QString caption = text().left(255);
+  painter.setFont(font());
+  painter.setPen(ToQColor(FShadowColor));
   painter.drawText(area.translated(1, 1), flags, caption);
-  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                 QPalette::WindowText));
+  painter.setPen(isEnabled() ? palette().color(QPalette::WindowText) : ToQColor(clGrayText));
   painter.drawText(area, flags, caption);
 }

@@ -105,9 +105,20 @@ void TUiAlignLayout::setGeometry(const QRect& rect) {
   items.reserve(FItems.size());
   for (const Entry& entry : FItems)
     items.push_back({AlignOf(entry), Bounds(entry.item), !entry.item->isEmpty()});
-  const std::vector<QRect> placed = AlignControls(contentsRect(), items);
-  for (size_t i = 0; i < FItems.size(); ++i)
-    if (items[i].visible && items[i].align != alNone) FItems[i].item->setGeometry(placed[i]);
+  QRect client = contentsRect();
+  if (const auto* owner = dynamic_cast<const IUiClientRect*>(parentWidget())) {
+    const QMargins m = contentsMargins();
+    client = owner->AlignClientRect().adjusted(m.left(), m.top(), -m.right(), -m.bottom());
+  }
+  const std::vector<QRect> placed = AlignControls(client, items);
+  for (size_t i = 0; i < FItems.size(); ++i) {
+    if (!items[i].visible || items[i].align == alNone) continue;
+    // A widget goes exactly where the rule puts it, also past the parent's edge.
+    if (QWidget* w = FItems[i].item->widget())
+      w->setGeometry(placed[i]);
+    else
+      FItems[i].item->setGeometry(placed[i]);
+  }
 }
 
 QSize TUiAlignLayout::sizeHint() const {

@@ -32,6 +32,14 @@ struct TUiAlignItem {
 // New geometry of each item, in item order (hidden and alNone items keep their bounds).
 std::vector<QRect> AlignControls(const QRect& client, const std::vector<TUiAlignItem>& items);
 
+// A parent whose client rectangle is not its contents rectangle (a status bar's reaches past its
+// edges, which contents margins cannot say) gives it to the layout.
+class IUiClientRect {
+ public:
+  virtual ~IUiClientRect() = default;
+  virtual QRect AlignClientRect() const = 0;
+};
+
 class TUiAlignLayout : public QLayout {
   Q_OBJECT
  public:

@@ -8,6 +8,7 @@
 #include <cmath>
 
 TUiSizePanel::TUiSizePanel(QWidget* parent) : TUiCustomPanel(parent) {
+  SetBorderOuter(fsNone);
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
   SetAlign(alLeft);
@@ -88,16 +89,20 @@ QRect TUiSizePanel::HotSpotRect(TAlign align, const QRect& bar, int percent) {
   return QRect(QPoint(bar.left(), centre - half), QPoint(bar.right(), centre + half - 1));
 }
 
-void TUiSizePanel::ApplyMargins() {
-  // Children never cover the bar: the contents end one pixel before it.
+void TUiSizePanel::ApplyMargins() { UpdateClientRect(); }
+
+TRect TUiSizePanel::AdjustClientRect(const TRect& rect) const {
+  // Children never cover the bar: the client area ends one pixel before it.
+  TRect r = TUiCustomPanel::AdjustClientRect(rect);
   const int reserve = FSizeBarWidth + 1;
   switch (Align()) {
-    case alTop: setContentsMargins(0, 0, 0, reserve); break;
-    case alBottom: setContentsMargins(0, reserve, 0, 0); break;
-    case alLeft: setContentsMargins(0, 0, reserve, 0); break;
-    case alRight: setContentsMargins(reserve, 0, 0, 0); break;
-    default: setContentsMargins(0, 0, 0, 0); break;
+    case alTop: r.Bottom -= reserve; break;
+    case alBottom: r.Top += reserve; break;
+    case alLeft: r.Right -= reserve; break;
+    case alRight: r.Left += reserve; break;
+    default: break;
   }
+  return r;
 }
 
 int TUiSizePanel::LimitSize(int size) const {

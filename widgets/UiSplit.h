@@ -62,6 +62,7 @@ class TUiSizePanel : public TUiCustomPanel {
   bool Vertical() const { return Align() == alLeft || Align() == alRight; }
   QRect BarRect() const { return SizeBarRect(Align(), width(), height(), FSizeBarWidth); }
   QRect HotRect() const { return HotSpotRect(Align(), BarRect(), FHotSpotSizePercent); }
+  TRect AdjustClientRect(const TRect& rect) const override;
   void ApplyMargins();
   void ApplySize(int size);
   int LimitSize(int size) const;

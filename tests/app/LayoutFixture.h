@@ -21,6 +21,7 @@
 #include "link/PubComm.h"
 #include "platform/CodePage.h"
 #include "tests/support/app/WindowFixture.h"
+#include "widgets/UiPanel.h"
 #include "widgets/UiStatus.h"
 
 namespace layout {
@@ -48,7 +49,7 @@ inline QList<QWidget*> TextWidgets(QWidget* root) {
     if (!w->isVisibleTo(root->window()) || w->objectName().startsWith(QLatin1String("qt_")))
       continue;
     if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w) ||
-        qobject_cast<TUiStatusPane*>(w))
+        qobject_cast<TUiCustomGroupBox*>(w) || qobject_cast<TUiStatusPane*>(w))
       widgets << w;
   }
   return widgets;
@@ -67,6 +68,11 @@ inline int NeededWidth(QWidget* w) {
     if (group->title().isEmpty()) return 0;
     // The title with the frame's indent on both sides.
     return group->fontMetrics().horizontalAdvance(group->title()) + 2 * 8;
+  }
+  if (auto* group = qobject_cast<TUiCustomGroupBox*>(w)) {
+    if (group->Caption().isEmpty()) return 0;
+    // The caption 8 pixels in, and as much room after it.
+    return group->BoxLayout().caption.Width() + 2 * 8;
   }
   if (auto* pane = qobject_cast<TUiStatusPane*>(w)) {
     if (pane->Caption().isEmpty()) return 0;

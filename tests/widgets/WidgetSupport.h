@@ -1,7 +1,9 @@
 #pragma once
 // Fixed system colours and fixed text metrics for the widget tests, and a pixel probe.
 #include <QImage>
+#include <QPalette>
 #include <QString>
+#include <QWidget>
 
 #include "widgets/UiGraphics.h"
 #include "widgets/UiTextMetrics.h"
@@ -58,5 +60,18 @@ inline TColor At(const QImage& image, int x, int y) { return ColorFromQColor(ima
 
 // RGB value of a colour under the fixed table.
 inline TColor Rgb(TColor color) { return ColorToRGB(color); }
+
+// What a widget paints, as an image.
+inline QImage Shot(QWidget& widget) {
+  return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A parent that fills itself in one colour, to show what a transparent child leaves alone.
+inline void FillBackground(QWidget& parent, const QColor& color) {
+  parent.setAutoFillBackground(true);
+  QPalette palette = parent.palette();
+  palette.setColor(QPalette::Window, color);
+  parent.setPalette(palette);
+}
 
 }  // namespace widgettest
