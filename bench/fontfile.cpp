@@ -7,24 +7,16 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "bench/BenchFont.h"
 #include "fonttool/FontFile.h"
 
 namespace {
 
-constexpr int kGlyphs = 8000;
+constexpr int kGlyphs = kBenchGlyphs;
 
-QByteArray Document() {
-  QRandomGenerator random(7);
-  QByteArray doc(kGlyphs * 48, '\0');
-  for (int i = 0; i < doc.size(); ++i) {
-    doc[i] = static_cast<char>(random.generate());
-    if (i % 2 == 1) doc[i] = static_cast<char>(doc[i] & 0xF0);  // pad bits of 12-dot rows
-  }
-  return doc;
-}
+QByteArray Document() { return BenchFontDocument(); }
 
 struct Option {
   const char* name;

@@ -231,7 +231,7 @@ void DrawHexLabels(QPainter& canvas, const QPoint& point, int dx, int n, int dy)
   canvas.setPen(QColor(0, 0, 255));
   for (int i = 0; i < n; ++i) {
     const QRect box(point.x() + i * dx, point.y() + i * dy, 8, 10);
-    canvas.drawText(box, Qt::AlignLeft | Qt::AlignTop, QString::number(i % 16, 16));
+    canvas.drawText(box, Qt::AlignLeft | Qt::AlignTop, QString::number(i % 16, 16).toUpper());
   }
   canvas.restore();
 }

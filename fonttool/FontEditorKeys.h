@@ -3,6 +3,7 @@
 // window forwards the editing keys to it through these operations. The editor form implements
 // this; the main window creates it through a factory the first time its page is chosen.
 
+#include <Qt>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -30,7 +31,9 @@ class TFontEditorKeys {
   virtual bool DotEditMode() const = 0;
   virtual QPoint DotCursor() const = 0;
   virtual int CurrentGlyph() const = 0;
-  // Pen colour for the lines drawn with the keys: white (clear) or black (ink).
+  // Pen colour for the lines drawn with the keys: white (clear) or black (ink). A line drawn
+  // with a key puts the pen back afterwards.
+  virtual bool PenWhite() const { return false; }
   virtual void SetPenWhite(bool white) = 0;
 
   virtual void FrameCurrentBlock(int mode) = 0;
@@ -46,6 +49,13 @@ class TFontEditorKeys {
   virtual void actSelBlackExecute() = 0;
   virtual void actSelClearExecute() = 0;
 };
+
+// The editor's keys: Esc sets the cancel flag (logging "用户取消了操作" the first time); with an
+// edit bitmap, Enter toggles the focus between page and grid, and the other keys page, move the
+// glyph cursor (page focused) or move the dot cursor, toggle dots, draw lines and fill or clear
+// the block (grid focused). Returns whether the key was used. The main window forwards the keys
+// of the editor's page here, the editor itself the keys that reach it directly.
+bool FontEditorKeyDown(TFontEditorKeys& editor, int key, Qt::KeyboardModifiers shift);
 
 // Makes the editor with the given parent widget. The returned object is owned by the caller; the
 // editor widget is a child of the parent.

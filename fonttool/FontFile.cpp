@@ -1,6 +1,7 @@
 #include "fonttool/FontFile.h"
 
 #include "fonttool/FifoBuffer.h"
+#include "fonttool/FontTexts.h"
 #include "platform/Prompts.h"
 
 #include <QFile>
@@ -465,8 +466,7 @@ QImage RenderPageExport(const QImage& page, int scale, int w, int h, int wSpace,
 void ExportPageBitmap(const QString& fileName, const QImage& page, int w, int h, int wSpace,
                       int hSpace) {
   const std::optional<QString> answer =
-      platform::Prompts().Input(QStringLiteral("位图放大"), QStringLiteral("放大倍数"),
-                                QStringLiteral("10"));
+      platform::Prompts().Input(FontTexts::ExportCaption, FontTexts::ExportPrompt, QStringLiteral("10"));
   const int scale = answer ? ParseTextInteger(*answer, 10) : 10;
   const QImage picture = RenderPageExport(page, scale, w, h, wSpace, hSpace);
   QSaveFile file(fileName);
