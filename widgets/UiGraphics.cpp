@@ -619,25 +619,31 @@ int FillBoxGradient(QImage& image, int width, int height, int insetV, int insetH
   const TChannels step = span > 0 ? TChannels{(last.r - acc.r) / span, (last.g - acc.g) / span,
                                               (last.b - acc.b) / span}
                                   : TChannels{0, 0, 0};
+  auto colourAt = [&](int i) {
+    return i >= span ? core : ColorOf({acc.r + step.r * i, acc.g + step.g * i, acc.b + step.b * i});
+  };
+  auto cornerX = [&](int i) { return span > 0 ? int(std::int64_t(i) * travelX / span) : 0; };
+  auto cornerY = [&](int i) { return span > 0 ? int(std::int64_t(i) * travelY / span) : 0; };
   const int band = GradientBandLength(steps);
   int fills = 0;
-  TColor previous = clNone;
-  int bandLeft = 0;
-  for (int i = 0; i < n; ++i) {
-    const TColor colour =
-        i == span ? core : ColorOf({acc.r + step.r * i, acc.g + step.g * i, acc.b + step.b * i});
-    if (bandLeft > 0 || colour == previous) {
-      --bandLeft;
-      continue;
+  int i = 0;
+  while (i < n) {
+    const TColor colour = colourAt(i);
+    int len = std::min(band, n - i);
+    while (i + len < n && colourAt(i + len) == colour) ++len;
+    // The ring between this band's corner and the next band's: a strip along the top and one
+    // down the left; the last band fills the core.
+    const int x0 = cornerX(i), y0 = cornerY(i);
+    if (i + len >= n) {
+      FillImage(image, QRect(x0, y0, width - x0, height - y0), colour);
+      ++fills;
+    } else {
+      const int x1 = cornerX(i + len), y1 = cornerY(i + len);
+      FillImage(image, QRect(x0, y0, width - x0, y1 - y0), colour);
+      FillImage(image, QRect(x0, y1, x1 - x0, height - y1), colour);
+      fills += 2;
     }
-    // Each rectangle reaches from its corner to the quadrant's inner corner; the inner ones paint
-    // over it, so a run of equal colours is one fill.
-    const int x = span > 0 ? int(std::int64_t(i) * travelX / span) : 0;
-    const int y = span > 0 ? int(std::int64_t(i) * travelY / span) : 0;
-    FillImage(image, QRect(x, y, width - x, height - y), colour);
-    ++fills;
-    previous = colour;
-    bandLeft = band - 1;
+    i += len;
   }
   return fills;
 }

@@ -288,6 +288,25 @@ TEST_F(StatusBar, AutoScalePanesScalesChildrenAfterTheFirstResize) {
   EXPECT_EQ(b->width(), 394);
 }
 
+TEST(Themes, OnlyThemeAwareControlsDrawThroughTheStyleWhenSwitchedOn) {
+  ScopedSysColors colors;
+  EXPECT_FALSE(ThemesOn());  // off unless the program switches it on
+  TUiGroupBox box;
+  box.resize(120, 60);
+  box.SetCaption(QStringLiteral("Port"));
+  TUiGroupBox custom;
+  custom.resize(120, 60);
+  custom.SetGroupStyle(gsCustom);  // not theme-aware any more
+  const QImage plain = Shot(box);
+  const QImage plainCustom = Shot(custom);
+  SetThemesOn(true);
+  const QImage themed = Shot(box);
+  const QImage themedCustom = Shot(custom);
+  SetThemesOn(false);
+  EXPECT_NE(plain, themed);
+  EXPECT_EQ(plainCustom, themedCustom);
+}
+
 TEST(AlignLayout, PlacesChildrenInThePanelsClientRectangle) {
   // A status bar's client area reaches one pixel past its left, right and bottom edges.
   TUiStatusBar bar;
