@@ -100,7 +100,8 @@ std::vector<int> AutoScaledWidths(const std::vector<int>& widths, int lastWidth,
 
 // ---- Panel ----
 
-TUiCustomPanel::TUiCustomPanel(QWidget* parent) : QWidget(parent) {
+TUiCustomPanel::TUiCustomPanel(QWidget* parent) : QFrame(parent) {
+  QFrame::setFrameShape(QFrame::NoFrame);
   UpdateClientRect();
 }
 
@@ -311,6 +312,13 @@ void TUiCustomPanel::PaintPanel(QPainter& painter) {
   }
 }
 
+bool TUiCustomPanel::event(QEvent* event) {
+  const bool result = QFrame::event(event);
+  // Qt's frame sets the contents margins on polish and on a new parent: they are the client area's.
+  if (event->type() == QEvent::Polish || event->type() == QEvent::ParentChange) UpdateClientRect();
+  return result;
+}
+
 void TUiCustomPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   PaintPanel(painter);
@@ -318,7 +326,7 @@ void TUiCustomPanel::paintEvent(QPaintEvent*) {
 }
 
 void TUiCustomPanel::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
+  QFrame::resizeEvent(event);
   MarkDirty();
   if (!FCaption.isEmpty() || FFullRepaint) {
     update();
@@ -382,16 +390,18 @@ void TUiCustomPanel::changeEvent(QEvent* event) {
     default:
       break;
   }
-  QWidget::changeEvent(event);
+  QFrame::changeEvent(event);
+  // A style change lets Qt's frame set the margins again: they are the client area's.
+  if (event->type() == QEvent::StyleChange) UpdateClientRect();
 }
 
 void TUiCustomPanel::enterEvent(QEnterEvent* event) {
-  QWidget::enterEvent(event);
+  QFrame::enterEvent(event);
   if (OnMouseEnter) CallGuarded([this] { OnMouseEnter(this); });
 }
 
 void TUiCustomPanel::leaveEvent(QEvent* event) {
-  QWidget::leaveEvent(event);
+  QFrame::leaveEvent(event);
   if (OnMouseLeave) CallGuarded([this] { OnMouseLeave(this); });
 }
 

@@ -11,6 +11,7 @@
 // result is cached until a setter, a resize or a font change marks it dirty; paintEvent only draws
 // what the layout gave.
 
+#include <QFrame>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -80,7 +81,9 @@ TColor ParentControlColor(const QWidget* control, TColor fallback);
 
 // ---- Panel ----
 
-class TUiCustomPanel : public QWidget, public IUiFrameControllerNotify, public IUiClientRect {
+// A QFrame for the forms, which may set its frame properties; the panel draws its own frames
+// (BorderOuter, BorderInner, BorderWidth), so Qt's frame neither paints nor takes room.
+class TUiCustomPanel : public QFrame, public IUiFrameControllerNotify, public IUiClientRect {
   Q_OBJECT
   Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
   Q_PROPERTY(UiAlignNS::TAlign Align READ Align WRITE SetAlign)
@@ -93,6 +96,13 @@ class TUiCustomPanel : public QWidget, public IUiFrameControllerNotify, public I
 
   explicit TUiCustomPanel(QWidget* parent = nullptr);
   ~TUiCustomPanel() override;
+
+  // Qt's frame settings from a form are kept but change neither the look nor the client area.
+  void setFrameShape(QFrame::Shape shape) { QFrame::setFrameShape(shape); UpdateClientRect(); }
+  void setFrameShadow(QFrame::Shadow shadow) { QFrame::setFrameShadow(shadow); UpdateClientRect(); }
+  void setFrameStyle(int style) { QFrame::setFrameStyle(style); UpdateClientRect(); }
+  void setLineWidth(int width) { QFrame::setLineWidth(width); UpdateClientRect(); }
+  void setMidLineWidth(int width) { QFrame::setMidLineWidth(width); UpdateClientRect(); }
 
   QString Caption() const { return FCaption; }
   void SetCaption(const QString& caption);
@@ -190,6 +200,7 @@ class TUiCustomPanel : public QWidget, public IUiFrameControllerNotify, public I
   void DrawCaptionText(QPainter& painter, const QRect& rect, int flags, const QString& text,
                        TColor enabledColor) const;
 
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
