@@ -83,6 +83,20 @@ TEST(Panel, ChildrenKeepTheirOwnEnabledStateThroughADisabledPanel) {
   EXPECT_TRUE(late->isEnabled());
 }
 
+TEST(Panel, QtFrameSettingsFromAFormTakeNoRoom) {
+  QWidget window;
+  auto* panel = new TUiCustomPanel(&window);  // raised: 2 pixels
+  panel->setFrameShape(QFrame::StyledPanel);
+  panel->setLineWidth(3);
+  panel->resize(50, 40);
+  window.show();  // polishing lets Qt's frame set the margins once more
+  QApplication::processEvents();
+  EXPECT_EQ(panel->contentsRect(), QRect(2, 2, 46, 36));
+  panel->setStyleSheet(QStringLiteral("QFrame { }"));
+  QApplication::processEvents();
+  EXPECT_EQ(panel->contentsRect(), QRect(2, 2, 46, 36));
+}
+
 TEST(Panel, AlignIsReadFromItsNameAsTheFormsGiveIt) {
   TUiCustomPanel panel;
   EXPECT_TRUE(panel.setProperty("Align", QStringLiteral("alTop")));
