@@ -188,8 +188,14 @@ const QList<ArrayEntry>& ArrayTable() {
   return table;
 }
 
+namespace {
+void InstallQtTranslations(int number);
+}  // namespace
+
 void RestoreBuiltInTexts() {
   for (const MessageEntry& entry : MessageTable()) *entry.text = QString::fromUtf8(entry.builtIn);
+  // Qt's own texts go back to theirs too, as before any language was loaded.
+  InstallQtTranslations(LangEnglish);
   Drawerstr = kDrawerstr;
   PrintType = kPrintType;
   PaperWidth = kPaperWidth;

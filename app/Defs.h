@@ -145,7 +145,8 @@ struct ArrayEntry {
 };
 const QList<ArrayEntry>& ArrayTable();
 
-// Puts every message and array back to its built-in Simplified Chinese value.
+// Puts every message and array back to its built-in Simplified Chinese value, and Qt's own texts
+// back to theirs (no Qt translation), as before any language file was loaded.
 void RestoreBuiltInTexts();
 
 // ---- Languages ----

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/Defs.h"
 #include "app/Main.h"
 #include "link/PubComm.h"
 #include "platform/CodePage.h"
@@ -370,8 +371,6 @@ TEST_F(MainFormTest, QtButtonTextsFollowTheLanguage) {
     form->cb_LngChange();
     EXPECT_EQ(okText(), QString::fromUtf8(expected)) << index;
   }
-  languages->setCurrentIndex(2);
-  form->cb_LngChange();
 }
 
 TEST_F(MainFormTest, PanesFollowOnlyTheFieldsOfTheChosenChannel) {

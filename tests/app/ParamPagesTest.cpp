@@ -23,6 +23,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/Defs.h"
 #include "app/Main.h"
 #include "tests/app/LayoutFixture.h"
 #include "link/PubComm.h"

@@ -148,11 +148,19 @@ TEST(UsbPrinters, RootsComeFromTheEnvironment) {
     EXPECT_EQ(platform::DevRoot(), tree.DevRoot());
   }
   EXPECT_EQ(platform::UsbSysfsRoot(), before);
-  // Without the variables, the system's folders.
+  // Without the variables, the system's folders. They come back at once, so no later test (nor a
+  // repeat of this one) looks at the real devices.
+  const QByteArray sysfs = qgetenv("TESSARO_USB_SYSFS");
+  const QByteArray dev = qgetenv("TESSARO_DEV_ROOT");
   ::unsetenv("TESSARO_USB_SYSFS");
   ::unsetenv("TESSARO_DEV_ROOT");
-  EXPECT_EQ(platform::UsbSysfsRoot(), "/sys/class/usbmisc");
-  EXPECT_EQ(platform::DevRoot(), "/dev");
+  const QString systemSysfs = platform::UsbSysfsRoot();
+  const QString systemDev = platform::DevRoot();
+  qputenv("TESSARO_USB_SYSFS", sysfs);
+  qputenv("TESSARO_DEV_ROOT", dev);
+  EXPECT_EQ(systemSysfs, "/sys/class/usbmisc");
+  EXPECT_EQ(systemDev, "/dev");
+  EXPECT_EQ(platform::UsbSysfsRoot(), before);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "app/Defs.h"
 #include "link/PubComm.h"
 #include "link/VornMBus.h"
 #include "platform/CodePage.h"
@@ -32,6 +33,9 @@ void WindowFixture::TearDown() {
   qunsetenv("TESSARO_UDP_LOCAL_PORT");
   qunsetenv("TESSARO_RAW_PORT");
   ResetRunGlobals();
+  // A test that switched the language, or opened the window under another locale, leaves the
+  // built-in texts (and no Qt translation) to the tests after it.
+  Defs::RestoreBuiltInTexts();
 }
 
 TMainForm& WindowFixture::Open() {
