@@ -269,9 +269,18 @@ void CreateBthAPI() {
 }
 
 void FreeBthAPI() {
+  // A search still running calls into the stacks: let it end first.
+  TBthWorkers::WaitAll();
   instance.reset();
   FreeModule(socketModule);
   BthSocket = {};
 }
 
 TBthAPI* BthAPI() { return instance.get(); }
+
+void BthCheckTransport(std::uint8_t transport) {
+  if (instance == nullptr) {
+    throw EBthError(QStringLiteral("%1 transport not available.").arg(TBthAPI::TransportName(transport)));
+  }
+  instance->CheckTransport(transport);
+}

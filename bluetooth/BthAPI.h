@@ -135,3 +135,5 @@ class TBthAPI : public TBthBaseClass {
 void CreateBthAPI();
 void FreeBthAPI();
 TBthAPI* BthAPI();  // nullptr before CreateBthAPI
+// Raises "%s transport not available." unless the loader exists and has the transport.
+void BthCheckTransport(std::uint8_t transport);

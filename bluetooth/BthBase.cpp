@@ -1,6 +1,8 @@
 #include "bluetooth/BthBase.h"
 
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "platform/Prompts.h"
 
@@ -62,3 +64,48 @@ TBthBaseComponent::TBthBaseComponent(QObject* owner)
     : QObject(owner), window_([this](platform::PostedMessage& message) { HandleMessage(message); }) {}
 
 TBthBaseComponent::~TBthBaseComponent() = default;
+
+namespace {
+
+struct WorkerCount {
+  std::mutex mutex;
+  std::condition_variable ended;
+  int running = 0;
+};
+
+WorkerCount& Workers() {
+  static WorkerCount* workers = new WorkerCount;  // never destroyed: a worker may end at exit
+  return *workers;
+}
+
+}  // namespace
+
+void TBthWorkers::Start(std::function<void()> work) {
+  {
+    std::lock_guard<std::mutex> lock(Workers().mutex);
+    ++Workers().running;
+  }
+  std::thread([work = std::move(work)]() mutable {
+    {
+      const std::function<void()> run = std::move(work);
+      try {
+        run();
+      } catch (...) {
+        // Workers report through their messages; nothing leaves the thread.
+      }
+    }
+    std::lock_guard<std::mutex> lock(Workers().mutex);
+    --Workers().running;
+    Workers().ended.notify_all();
+  }).detach();
+}
+
+void TBthWorkers::WaitAll() {
+  std::unique_lock<std::mutex> lock(Workers().mutex);
+  Workers().ended.wait(lock, [] { return Workers().running == 0; });
+}
+
+int TBthWorkers::Running() {
+  std::lock_guard<std::mutex> lock(Workers().mutex);
+  return Workers().running;
+}

@@ -12,22 +12,18 @@
 #include <stdexcept>
 
 #include "bthstacks/BthStackAbi.h"
+#include "link/BthClient.h"
 #include "platform/MessageWindow.h"
 
-// Every failure of the library: a fixed English text, a stack's status text, or a system error
-// with its code ("System Error.  Code: %d.\r\n%s").
-class EBthError : public std::runtime_error {
- public:
-  explicit EBthError(const QString& message, int code = 0);
-  static EBthError System(int code, const QString& systemText);
+// Every failure of the library is the client interface's error: a fixed English text, a stack's
+// status text, or a system error with its code ("System Error.  Code: %d.\r\n%s").
+using EBthError = EBthClientError;
 
-  const QString& Message() const { return message_; }
-  int Code() const { return code_; }
-
- private:
-  QString message_;
-  int code_;
-};
+// The text of a system error code: an errno value, or one of the socket layer's and the library's
+// own codes (1460 no data in time, 100xx socket errors).
+QString BthSystemErrorText(int code);
+// "System Error.  Code: <code>.\r\n<text>"
+EBthError BthSystemError(int code);
 
 // The range of messages the library's threads post to its windows (WM_USER + 3000 .. + 3099).
 constexpr unsigned kBthMessageFirst = 4024;
@@ -55,6 +51,17 @@ class TBthBaseClass {
 class TBthBaseThread : public QThread {
  public:
   using QThread::QThread;
+};
+
+// The library's worker threads that free themselves (the searches) run through this, so that the
+// library can wait for them before it unloads the stacks they call. Thread-safe.
+class TBthWorkers {
+ public:
+  // Runs work on a new detached thread.
+  static void Start(std::function<void()> work);
+  // Sleeps until every worker started so far has ended.
+  static void WaitAll();
+  static int Running();
 };
 
 // A hidden message window with the library's dispatch rule: a message numbered 4024..4123 goes

@@ -57,6 +57,7 @@ struct Socket {
   bool connected = false;
   BthSockAddr peer{};
   std::uint32_t sendTimeoutMs = 0;  // 0 = no limit
+  bool nineWire = false;            // infrared: the nine-wire mode asked for
 };
 
 struct Event {
@@ -428,6 +429,10 @@ std::int32_t setsockopt(BTH_SOCKET handle, std::int32_t level, std::int32_t name
     }
     return Fail(BTH_WSAEINVAL);
   }
+  if (s->second.family == BTH_AF_IRDA && level == BTH_SOL_IRLMP && name == BTH_IRLMP_9WIRE_MODE) {
+    s->second.nineWire = number != 0;
+    return 0;
+  }
   if (s->second.family == BTH_AF_BTH && level == BTH_SOL_RFCOMM &&
       (static_cast<std::uint32_t>(name) == BTH_SO_BTH_AUTHENTICATE || name == BTH_SO_BTH_ENCRYPT)) {
     lock.unlock();
@@ -441,20 +446,32 @@ std::int32_t setsockopt(BTH_SOCKET handle, std::int32_t level, std::int32_t name
 std::int32_t connect(BTH_SOCKET handle, const void* address, std::int32_t length) {
   bool nonBlocking = false;
   int fd = -1;
+  int family = 0;
   {
     std::lock_guard<std::mutex> lock(mutex);
     const auto s = sockets.find(static_cast<int>(handle));
     if (s == sockets.end()) return Fail(BTH_WSAENOTSOCK);
-    if (s->second.family != BTH_AF_BTH) return Fail(BTH_WSAEAFNOSUPPORT);
+    if (s->second.family != BTH_AF_BTH && s->second.family != BTH_AF_IRDA) return Fail(BTH_WSAEAFNOSUPPORT);
     if (s->second.connected || s->second.connecting) return Fail(BTH_WSAEINVAL);
     fd = s->first;
+    family = s->second.family;
     nonBlocking = s->second.event != 0;
   }
-  if (address == nullptr || length < static_cast<std::int32_t>(sizeof(BthSockAddr))) return Fail(BTH_WSAEFAULT);
+  int error = 0;
   BthSockAddr target{};
-  std::memcpy(&target, address, sizeof(target));
-  if (target.family != BTH_AF_BTH) return Fail(BTH_WSAEAFNOSUPPORT);
-  const int error = Backend().ConnectBluetooth(fd, target, nonBlocking);
+  if (family == BTH_AF_IRDA) {
+    if (address == nullptr || length < static_cast<std::int32_t>(sizeof(BthIrdaSockAddr))) return Fail(BTH_WSAEFAULT);
+    BthIrdaSockAddr irda{};
+    std::memcpy(&irda, address, sizeof(irda));
+    if (irda.family != BTH_AF_IRDA) return Fail(BTH_WSAEAFNOSUPPORT);
+    irda.serviceName[sizeof(irda.serviceName) - 1] = '\0';
+    error = Backend().ConnectIrDA(fd, irda, nonBlocking);
+  } else {
+    if (address == nullptr || length < static_cast<std::int32_t>(sizeof(BthSockAddr))) return Fail(BTH_WSAEFAULT);
+    std::memcpy(&target, address, sizeof(target));
+    if (target.family != BTH_AF_BTH) return Fail(BTH_WSAEAFNOSUPPORT);
+    error = Backend().ConnectBluetooth(fd, target, nonBlocking);
+  }
   std::lock_guard<std::mutex> lock(mutex);
   const auto s = sockets.find(fd);
   if (s == sockets.end()) return Fail(BTH_WSAENOTSOCK);

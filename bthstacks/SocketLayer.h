@@ -39,6 +39,8 @@ class SocketBackend {
     error = BTH_WSAEAFNOSUPPORT;
     return -1;
   }
+  // Connects an infrared fd to the device and service of the address, as ConnectBluetooth does.
+  virtual int ConnectIrDA(int fd, const BthIrdaSockAddr& address, bool nonBlocking) { return BTH_WSAEAFNOSUPPORT; }
   // Fills the infrared device list (count and records) into value; 0 or an error code.
   virtual int EnumIrDA(int fd, std::uint8_t* value, std::int32_t& length) { return BTH_WSAEINVAL; }
   // The devices known (flush: after a search of inquiryMs); 0 or an error code.

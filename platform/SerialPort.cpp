@@ -47,6 +47,7 @@ bool NoModemLines(int err) { return err == ENOTTY || err == EINVAL; }
 SerialPort::~SerialPort() { Close(); }
 
 bool SerialPort::Fail(const QString& what, int err) {
+  errorCode_ = err;
   error_ = err ? what + QStringLiteral(": ") + SystemErrorText(err) : what;
   return false;
 }

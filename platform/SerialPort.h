@@ -87,6 +87,8 @@ class SerialPort {
 
   SerialOpenError LastOpenError() const { return openError_; }
   const QString& ErrorString() const { return error_; }
+  // The errno value of the last failure; 0 when it was not a system call's.
+  int ErrorCode() const { return errorCode_; }
 
   static bool IsBaudRateSupported(std::uint32_t baudRate);
 
@@ -99,6 +101,7 @@ class SerialPort {
   QString path_;
   SerialOpenError openError_ = SerialOpenError::None;
   QString error_;
+  int errorCode_ = 0;
 };
 
 }  // namespace platform

@@ -46,3 +46,6 @@ inline std::vector<std::pair<std::uint64_t, std::string>> LookUpDevices(std::uin
   EXPECT_EQ(BthSocket.WSALookupServiceEnd(lookup), 0);
   return found;
 }
+
+// Texts print as text in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

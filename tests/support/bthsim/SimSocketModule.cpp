@@ -48,6 +48,12 @@ class SimSocketBackend : public bthstacks::SocketBackend {
 
   int ConnectBluetooth(int fd, const BthSockAddr& address, bool) override {
     const int error = static_cast<int>(bthsim::Call("connect", 0));
+    bthsim::Log("connect channel " + std::to_string(address.port));
+    return HandOverFarEnd(fd, error);
+  }
+
+  // The far end of a connected socket goes to the peer; a refused connect closes it.
+  int HandOverFarEnd(int fd, int error) {
     int far = -1;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -77,8 +83,14 @@ class SimSocketBackend : public bthstacks::SocketBackend {
       error = BTH_WSA_NOT_ENOUGH_MEMORY;
       return -1;
     }
-    ::close(pair[1]);
+    std::lock_guard<std::mutex> lock(mutex_);
+    farEnds_[pair[0]] = pair[1];
     return pair[0];
+  }
+
+  int ConnectIrDA(int fd, const BthIrdaSockAddr&, bool) override {
+    const int error = static_cast<int>(bthsim::Call("connect irda", 0));
+    return HandOverFarEnd(fd, error);
   }
 
   int EnumIrDA(int, std::uint8_t* value, std::int32_t& length) override {
