@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 
+#include "fonttool/FontTexts.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -161,6 +162,8 @@ bool ExportLanguage = false;
 namespace {
 
 QString g_lastError;
+// The language whose file was last read in (0: none yet).
+int g_loadedLanguage = 0;
 
 // Marks a widget that is a form of its own although it sits inside another form.
 constexpr char kFormProperty[] = "tessaroLanguageForm";
@@ -174,7 +177,13 @@ QString ProgramDir() { return platform::ProgramFolder(); }
 
 const QList<MessageEntry>& MessageTable() {
 #define TESSARO_MESSAGE_ENTRY(name, text) MessageEntry{#name, &name, text},
-  static const QList<MessageEntry> table = {TESSARO_MESSAGES(TESSARO_MESSAGE_ENTRY)};
+  static const QList<MessageEntry> table = [] {
+    QList<MessageEntry> entries = {TESSARO_MESSAGES(TESSARO_MESSAGE_ENTRY)};
+    // The font tool's messages follow the program's own.
+    for (const FontTexts::TFontTextEntry& entry : FontTexts::FontTextTable())
+      entries.append(MessageEntry{entry.key, entry.text, entry.builtIn});
+    return entries;
+  }();
 #undef TESSARO_MESSAGE_ENTRY
   return table;
 }
@@ -196,6 +205,7 @@ void RestoreBuiltInTexts() {
   for (const MessageEntry& entry : MessageTable()) *entry.text = QString::fromUtf8(entry.builtIn);
   // Qt's own texts go back to theirs too, as before any language was loaded.
   InstallQtTranslations(LangEnglish);
+  g_loadedLanguage = 0;
   Drawerstr = kDrawerstr;
   PrintType = kPrintType;
   PaperWidth = kPaperWidth;
@@ -683,6 +693,7 @@ bool LoadLanguage(int number) {
   file.Messages();
   if (!exporting && mainForm) RefillMainForm(mainForm, ini, number);
   if (!exporting) InstallQtTranslations(number);
+  if (!exporting) g_loadedLanguage = number;
 
   bool ok = true;
   if (exporting && !ini.UpdateFile()) {
@@ -691,6 +702,12 @@ bool LoadLanguage(int number) {
   }
   if (mainForm) mainForm->repaint();
   return ok;
+}
+
+void LoadFormLanguage(QWidget* form) {
+  if (!form || g_loadedLanguage == 0) return;
+  platform::IniFile ini(ProgramDir() + LanguageFileName(g_loadedLanguage), LanguageCodePage(g_loadedLanguage));
+  LanguageFile(ini, false).FormCaptions(form);
 }
 
 void LanguageChoiceChanged() {

@@ -173,6 +173,10 @@ int DetectLanguage();
 bool LoadLanguage(int number);
 QString LastLanguageError();
 
+// Gives a form made after the language was loaded (the font editor) the captions and hints of its
+// section in that language's file.
+void LoadFormLanguage(QWidget* form);
+
 // The language combo box of the main window changed: reloads the language it names and keeps the
 // selections of the code page, printer type, printer language and alarm lists. The caller then
 // refreshes its channel status panes.

@@ -19,6 +19,7 @@
 #include "app/Defs.h"
 #include "app/FirmwarePlan.h"
 #include "app/MainOperations.h"
+#include "fonttool/UniFont.h"
 #include "link/MBusComm.h"
 #include "link/PubComm.h"
 #include "link/SerialComm.h"
@@ -42,8 +43,17 @@ namespace {
 const QString kConfigSection = QStringLiteral("Set");
 const QString kWindowCaption = QStringLiteral("Tessaro Ver1.516");
 
+// The font editor, with its button captions from the language texts.
+std::unique_ptr<TFontEditorKeys> MakeEditor(QWidget* parent) {
+  return MakeFontEditor(parent, [] {
+    return TFontEditorCaptions{Defs::ResFontSetSave,   Defs::ResFontSetSaveAs, Defs::ResFontSetUndo,
+                               Defs::ResFontSetFormat, Defs::ResFontSetOpen,   Defs::ResFontSetCreate,
+                               Defs::ResFontSetDownload};
+  });
+}
+
 TFontEditorFactory& FontEditorFactory() {
-  static TFontEditorFactory factory;
+  static TFontEditorFactory factory = MakeEditor;
   return factory;
 }
 
@@ -96,7 +106,7 @@ void ToggleVisible(QWidget* widget) { widget->setVisible(widget->isHidden()); }
 // ---- The window ----
 
 void TMainForm::SetFontEditorFactory(TFontEditorFactory factory) {
-  FontEditorFactory() = std::move(factory);
+  FontEditorFactory() = factory ? std::move(factory) : TFontEditorFactory(MakeEditor);
 }
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm) {
@@ -284,6 +294,7 @@ void TMainForm::NavItemClick(TUiGroupItem* Sender) {
           QWidget* editor = FFontEditor->EditorWidget();
           Defs::MarkAsForm(editor);
           ui->layFontEditor->addWidget(editor);
+          Defs::LoadFormLanguage(editor);
           FFontEditor->ApplyLanguage();
         }
       }
@@ -624,94 +635,5 @@ bool TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
 }
 
 bool TMainForm::FontEditorKeyDown(int key, Qt::KeyboardModifiers shift) {
-  TFontEditorKeys& editor = *FFontEditor;
-  bool used = false;
-  if (key == Qt::Key_Escape) {
-    if (!editor.CancelFlag()) editor.LogText(QStringLiteral("用户取消了操作"), 3);
-    editor.SetCancelFlag(true);
-    used = true;
-  }
-  const QSize size = editor.BitmapSize();
-  if (size.width() <= 0 || size.height() <= 0) return used;
-
-  const bool ctrl = shift & Qt::ControlModifier;
-  const bool keypad = shift & Qt::KeypadModifier;
-  const int last = size.width() - 1;
-  const int bottom = size.height() - 1;
-  const QPoint at = editor.DotCursor();
-  const int x = at.x();
-  const int y = at.y();
-
-  if (!editor.DotEditMode()) {
-    switch (key) {
-      case Qt::Key_Return:
-      case Qt::Key_Enter: editor.FrameCurrentBlock(-2); return true;
-      case Qt::Key_PageUp: editor.actPriorPageExecute(); return true;
-      case Qt::Key_PageDown: editor.actNextPageExecute(); return true;
-      case Qt::Key_Home:
-      case Qt::Key_End:
-      case Qt::Key_Left:
-      case Qt::Key_Up:
-      case Qt::Key_Right:
-      case Qt::Key_Down: editor.MoveGlyphCursor(key); return true;
-      case Qt::Key_Plus:
-        if (!keypad) return used;
-        editor.actNextPageExecute();
-        return true;
-      case Qt::Key_Minus:
-        if (!keypad) return used;
-        editor.actPriorPageExecute();
-        return true;
-      default: return used;
-    }
-  }
-
-  if (ctrl) {
-    // Lines drawn with the keys: white with Alt, else black.
-    auto line = [&](int tx, int ty) {
-      editor.SetPenWhite(shift & Qt::AltModifier);
-      editor.DrawTo(tx, ty);
-    };
-    switch (key) {
-      case Qt::Key_Escape: editor.BlockCommand(-1); return true;
-      case Qt::Key_PageUp: line(x, 0); return true;
-      case Qt::Key_PageDown: line(x, bottom); return true;
-      case Qt::Key_Home: line(0, y); return true;
-      case Qt::Key_End: line(last, y); return true;
-      case Qt::Key_Left: line(x - 1, y); return true;
-      case Qt::Key_Up: line(x, y - 1); return true;
-      case Qt::Key_Right: line(x + 1, y); return true;
-      case Qt::Key_Down: line(x, y + 1); return true;
-      default: return used;
-    }
-  }
-
-  switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: editor.FrameCurrentBlock(-2); return true;
-    case Qt::Key_Escape: editor.BlockCommand(-1); return true;
-    case Qt::Key_Space:
-      editor.ToggleDot(x, y);
-      editor.StoreGlyph(editor.CurrentGlyph());
-      return true;
-    case Qt::Key_PageUp: editor.MoveCursor(x, 0); return true;
-    case Qt::Key_PageDown: editor.MoveCursor(x, bottom); return true;
-    case Qt::Key_Home: editor.MoveCursor(0, y); return true;
-    case Qt::Key_End: editor.MoveCursor(last, y); return true;
-    case Qt::Key_Left: editor.MoveCursor(x - 1, y); return true;
-    case Qt::Key_Up: editor.MoveCursor(x, y - 1); return true;
-    case Qt::Key_Right: editor.MoveCursor(x + 1, y); return true;
-    case Qt::Key_Down: editor.MoveCursor(x, y + 1); return true;
-    case Qt::Key_Insert: editor.actSelBlackExecute(); return true;
-    case Qt::Key_Delete: editor.actSelClearExecute(); return true;
-    case Qt::Key_Plus:
-      if (!keypad) return used;
-      editor.actNextPageExecute();
-      return true;
-    case Qt::Key_Minus:
-      if (!keypad) return used;
-      editor.actPriorPageExecute();
-      return true;
-    default: return used;
-  }
+  return ::FontEditorKeyDown(*FFontEditor, key, shift);
 }

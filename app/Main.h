@@ -62,7 +62,8 @@ class TMainForm : public QWidget {
 
   // The font editor (nullptr until its page was first chosen, or when none can be made).
   TFontEditorKeys* FontEditor() const { return FFontEditor.get(); }
-  // How the font editor is made; without a factory the font page stays empty.
+  // How the font editor is made (tests put in their own); an empty factory puts back the
+  // program's editor.
   static void SetFontEditorFactory(TFontEditorFactory factory);
 
   // ---- Handlers

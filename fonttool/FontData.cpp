@@ -43,7 +43,7 @@ TListedFiles ListedFiles(const QString& programDir, const QString& listFile, con
   for (const QString& line : ReadListFile(programDir + listFile)) {
     const QString relative = folder + line;
     if (!IsSafeListedName(line) || !QFileInfo(programDir + relative).isFile()) {
-      listed.Error = line + FontTexts::NotExist;
+      listed.Error = line + QLatin1Char(' ') + FontTexts::NotExist;
       break;
     }
     listed.Files.append(relative);

@@ -11,7 +11,7 @@ namespace FontTexts {
   X(GotoCaption, "FontGotoCaption", "查找字符")               \
   X(GotoPrompt, "FontGotoPrompt", "字符")                     \
   X(ErrorCaption, "FontErrorCaption", "error")                \
-  X(NotExist, "FontNotExist", " not exist")                   \
+  X(NotExist, "FontNotExist", "not exist")                    \
   X(Missing9x17, "FontMissing9x17", "File 9X17(20-7f).bin not exists")          \
   X(MissingAscii12x24, "FontMissingAscii12x24", "File ASCII12X24.hex not exists") \
   X(MissingList12x24, "FontMissingList12x24", "File lst12x24.fnl not exists")    \

@@ -15,7 +15,7 @@ extern QString GotoZoneShown;     // "选定第%d[%0x]区": go to a character
 extern QString GotoCaption;       // "查找字符"
 extern QString GotoPrompt;        // "字符"
 extern QString ErrorCaption;      // "error": missing font data files
-extern QString NotExist;          // " not exist": after a listed file name
+extern QString NotExist;          // "not exist": after a listed file name and a blank
 extern QString Missing9x17;       // "File 9X17(20-7f).bin not exists"
 extern QString MissingAscii12x24; // "File ASCII12X24.hex not exists"
 extern QString MissingList12x24;  // "File lst12x24.fnl not exists"

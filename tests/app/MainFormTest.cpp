@@ -592,7 +592,11 @@ class FakeFontEditor : public TFontEditorKeys {
   bool DotEditMode() const override { return dotEdit; }
   QPoint DotCursor() const override { return cursor; }
   int CurrentGlyph() const override { return 7; }
-  void SetPenWhite(bool white) override { calls << QString("Pen %1").arg(white ? "white" : "black"); }
+  bool PenWhite() const override { return pen; }
+  void SetPenWhite(bool white) override {
+    pen = white;
+    calls << QString("Pen %1").arg(white ? "white" : "black");
+  }
   void FrameCurrentBlock(int mode) override { calls << QString("Frame %1").arg(mode); }
   void BlockCommand(int code) override { calls << QString("Block %1").arg(code); }
   void ToggleDot(int x, int y) override { calls << QString("Toggle %1,%2").arg(x).arg(y); }
@@ -607,6 +611,7 @@ class FakeFontEditor : public TFontEditorKeys {
 
   QWidget* widget;
   bool cancel = false;
+  bool pen = false;
   QSize size;
   bool dotEdit = false;
   QPoint cursor;
@@ -692,8 +697,9 @@ TEST_F(FontPageTest, KeysDriveTheEditor) {
       {true, Qt::Key_Plus, keypad, {"Next"}},
       {true, Qt::Key_Minus, keypad, {"Prior"}},
       {true, Qt::Key_Plus, none, {}},
-      {true, Qt::Key_Right, ctrl, {"Pen black", "Draw 4,5"}},
-      {true, Qt::Key_PageDown, ctrlAlt, {"Pen white", "Draw 3,23"}},
+      // The pen is put back after the line.
+      {true, Qt::Key_Right, ctrl, {"Pen black", "Draw 4,5", "Pen black"}},
+      {true, Qt::Key_PageDown, ctrlAlt, {"Pen white", "Draw 3,23", "Pen black"}},
       {true, Qt::Key_Escape, ctrl, {"Block -1"}},
       {true, Qt::Key_Return, ctrl, {}},
       {true, Qt::Key_Space, ctrl, {}},
