@@ -194,6 +194,27 @@ TEST_F(UniFontTest, TheFirstPressOnTheGridDrawsNoLineFromAnEarlierStroke) {
   EXPECT_EQ(ink, 6 + 3);
 }
 
+TEST_F(UniFontTest, TheRightButtonOnThePageOffersThePopupMenu) {
+  Open(MakeDocument(300));
+  Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, GlyphPoint(9));
+  EXPECT_EQ(form->CurrentGlyph(), 9);
+  EXPECT_FALSE(form->PopupMenu()->isVisible());
+  Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, GlyphPoint(9));
+  EXPECT_TRUE(form->PopupMenu()->isVisible());
+  form->PopupMenu()->close();
+  // Not on the grid, where a right click toggles the dot.
+  Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, DotPoint(2, 2));
+  Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, DotPoint(2, 2));
+  EXPECT_FALSE(form->PopupMenu()->isVisible());
+  EXPECT_NE(Glyph(9), MakeDocument(300).mid(9 * kG, kG));
+  // "复制" and "粘贴": the glyph through the clipboard onto another one.
+  form->PopupMenu()->findChild<QAction*>("mnuCopy")->trigger();
+  form->MoveGlyphCursor(Qt::Key_Right);
+  ASSERT_EQ(form->CurrentGlyph(), 10);
+  form->PopupMenu()->findChild<QAction*>("mnuPaste")->trigger();
+  EXPECT_EQ(Glyph(10), Glyph(9));
+}
+
 TEST_F(UniFontTest, DraggingAGlyphOntoAnotherCopiesIt) {
   const QByteArray document = MakeDocument(300);
   Open(document);
