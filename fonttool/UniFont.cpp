@@ -26,7 +26,6 @@ namespace {
 
 const QString kFontFilter = QStringLiteral("Font files (*.hex *.bin);;All files (*)");
 const QString kFontExt = QStringLiteral("hex");
-constexpr QRgb kInk = 0xFF000000;
 
 // List items remember the glyph size of the list they came from.
 constexpr int kItemGlyphSize = Qt::UserRole;
@@ -393,7 +392,8 @@ int TFrmMain::GlyphAt(const QPoint& point) const {
   const int scale = std::max(FSettings.Scale, 1);
   const QPoint pixel = point - PageArea().topLeft();
   if (pixel.x() < 0 || pixel.y() < 0) return -1;
-  return ::GlyphAt(pixel / scale, FPage, GlyphWidth(), GlyphHeight(), FSettings.WSpace, FSettings.HSpace);
+  // Page-bitmap pixels: the magnified position divided down, not rounded.
+  return ::GlyphAt(QPoint(pixel.x() / scale, pixel.y() / scale), FPage, GlyphWidth(), GlyphHeight(), FSettings.WSpace, FSettings.HSpace);
 }
 
 void TFrmMain::SelectGlyph(int n) {

@@ -249,6 +249,21 @@ TEST_F(UniFontTest, APressOnABlankCellSelectsNothing) {
   EXPECT_EQ(form->CurrentGlyph(), 0);
 }
 
+TEST_F(UniFontTest, AMagnifiedPageMapsThePointerToItsGlyph) {
+  Open(MakeDocument(40));
+  form->Settings().Scale = 2;
+  form->RefreshPage();
+  EXPECT_EQ(form->PageArea().size(), form->PageBitmap().size() * 2);
+  // The last pixel column of glyph 0's cell (x = 15 in the bitmap, 30..31 on screen).
+  const QPoint at = form->PageArea().topLeft() + QPoint(31, 5);
+  Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at + QPoint(0, 0));
+  Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+  EXPECT_EQ(form->CurrentGlyph(), 0);
+  Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at + QPoint(1, 0));
+  Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at + QPoint(1, 0));
+  EXPECT_EQ(form->CurrentGlyph(), 1);
+}
+
 TEST_F(UniFontTest, KeysMoveTheCursorToggleDotsAndDrawLines) {
   Open(QByteArray(300 * kG, '\0'));
   Key(Qt::Key_Right);
