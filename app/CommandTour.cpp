@@ -1,5 +1,8 @@
 #include "app/CommandTour.h"
 
+#include <algorithm>
+#include <iterator>
+
 const std::vector<TourRow>& CommandTourRows() {
   // ESC T and ESC m carry no parameter byte here: the record's closing bytes
   // follow them directly, as the printers of the family expect them.
@@ -58,11 +61,12 @@ const std::vector<TourRow>& CommandTourRows() {
 
 std::vector<std::uint8_t> TourRowRecord(const QByteArray& description, const std::uint8_t* bytes,
                                         std::size_t count) {
-  std::vector<std::uint8_t> record;
-  record.reserve(8 + std::size_t(description.size()) + count);
-  for (const std::uint8_t b : {0x1B, 0x21, 0x08, 0x0A}) record.push_back(b);
-  record.insert(record.end(), description.begin(), description.end());
-  record.insert(record.end(), bytes, bytes + count);
-  for (const std::uint8_t b : {0x0A, 0x1B, 0x4A, 0x30}) record.push_back(b);
+  static constexpr std::uint8_t kHead[] = {0x1B, 0x21, 0x08, 0x0A};
+  static constexpr std::uint8_t kTail[] = {0x0A, 0x1B, 0x4A, 0x30};
+  std::vector<std::uint8_t> record(sizeof kHead + std::size_t(description.size()) + count + sizeof kTail);
+  auto out = std::copy(std::begin(kHead), std::end(kHead), record.begin());
+  for (const char c : description) *out++ = std::uint8_t(c);
+  if (count > 0) out = std::copy(bytes, bytes + count, out);
+  std::copy(std::begin(kTail), std::end(kTail), out);
   return record;
 }

@@ -128,6 +128,25 @@ namespace Defs {
   X(ResFontSetDownload, "下载") \
   /* The program's own messages follow the ninety above. */ \
   X(ParamFileCharMissing, "“%1”中有GBK无法保存的字符，参数配置文件未保存。") \
+  X(BarcodeDataError, "Error Barcode data") \
+  X(BarcodeErrorCaption, "Error") \
+  X(BarcodeHint1, "输入字符范围为0~9,字符个数 11≦k≦12.") \
+  X(BarcodeHint2, "输入字符范围为0~9,字符个数 12≦k≦13.") \
+  X(BarcodeHint3, "输入字符范围为0~9,字符个数 7≦k≦8.") \
+  X(BarcodeHint4, "输入字符范围为0~9、A~Z、SP、$、%、+、-、.、/、  字符个数 1≦k≦255.") \
+  X(BarcodeHint5, "输入字符范围为0~9,字符个数 1≦k≦255(偶数).") \
+  X(BarcodeHint6, "输入字符范围为0~9、A~D、$、+、-、.、/、  字符个数 1≦k≦255.") \
+  X(BarcodeHint7, "输入字符范围为00H~7FH,字符个数 1≦k≦255.") \
+  X(BarcodeHint8, "输入字符范围为00H~7FH,字符个数 2≦k≦253.") \
+  X(InvalidInteger, "“%1”不是有效的整数") \
+  X(FlashLengthInvalid, "读取长度必须是正整数(单位MB)") \
+  X(FlashLengthTooLarge, "读取长度不能超过4095MB") \
+  X(FlashRequestFail, "读取Flash...失败! 读取命令没有发出。") \
+  X(FlashReadStalled, "读取Flash...失败! %1秒没有收到数据(已收到%2/%3字节), 文件没有保存。") \
+  X(FlashReadCancelled, "读取Flash已取消(已收到%1/%2字节), 文件没有保存。") \
+  X(FlashSaveFail, "读取Flash...失败! 文件没有保存: %1") \
+  X(FlashReadCancelCaption, "取消读取") \
+  X(PictureReadFail, "图片文件不能读取: %1") \
 
 #define TESSARO_DEFINE_MESSAGE(name, text) QString name = QStringLiteral(text);
 TESSARO_MESSAGES(TESSARO_DEFINE_MESSAGE)

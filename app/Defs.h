@@ -122,6 +122,26 @@ extern QString ResFontSetDownload;
 // The program's own messages, after the ninety.
 // A parameter configuration file cannot hold a character of the field named by %1.
 extern QString ParamFileCharMissing;
+// Factory page and flash read.
+extern QString BarcodeDataError;
+extern QString BarcodeErrorCaption;
+extern QString BarcodeHint1;
+extern QString BarcodeHint2;
+extern QString BarcodeHint3;
+extern QString BarcodeHint4;
+extern QString BarcodeHint5;
+extern QString BarcodeHint6;
+extern QString BarcodeHint7;
+extern QString BarcodeHint8;
+extern QString InvalidInteger;
+extern QString FlashLengthInvalid;
+extern QString FlashLengthTooLarge;
+extern QString FlashRequestFail;
+extern QString FlashReadStalled;
+extern QString FlashReadCancelled;
+extern QString FlashSaveFail;
+extern QString FlashReadCancelCaption;
+extern QString PictureReadFail;
 
 // ---- Text arrays (one section each, keys "0", "1", ...) ----
 extern QStringList Drawerstr;   // 2 entries, cbb_Drawer

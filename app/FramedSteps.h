@@ -10,6 +10,8 @@
 #include <exception>
 #include <functional>
 
+#include "app/MainHelpers.h"
+
 class TVornMBusComm;
 
 // The text of an error an operation shows.
@@ -17,20 +19,7 @@ QString ErrorText(const std::exception& error);
 
 // Holds the window's "a framed operation runs" flag for a whole operation. While one is held, a
 // second one is not Entered() and its operation does nothing.
-class TFramedOperation {
- public:
-  explicit TFramedOperation(bool& busy) : busy_(busy), entered_(!busy) { busy = true; }
-  ~TFramedOperation() {
-    if (entered_) busy_ = false;
-  }
-  TFramedOperation(const TFramedOperation&) = delete;
-  TFramedOperation& operator=(const TFramedOperation&) = delete;
-  bool Entered() const { return entered_; }
-
- private:
-  bool& busy_;
-  bool entered_;
-};
+using TFramedOperation = TBusyScope;
 
 // The channel page as the operations read it.
 struct TChannelValues {

@@ -18,6 +18,7 @@
 
 #include "app/Defs.h"
 #include "app/FirmwarePlan.h"
+#include "app/MainFlash.h"
 #include "app/MainOperations.h"
 #include "fonttool/UniFont.h"
 #include "link/MBusComm.h"
@@ -115,6 +116,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(new Ui::MainForm) {
     CreationOrder order;
     ui->setupUi(this);
     SetupParamPages();
+    SetupFactoryPages();
     FComponents = FormComponents(this, order);
   }
   // The form's stored properties are set: the library's controls finish loading.
@@ -165,6 +167,7 @@ void TMainForm::FormCreate() {
   FState.usbCommTest = std::make_unique<TUSBComm>(nullptr);
   BindRawHandlers();
   FMBusComm = std::make_unique<TMBusComm>(nullptr);
+  BindFactoryHandlers();
   Fcm1 = std::make_unique<TComm>(nullptr);
 
   FillPortList();
@@ -185,6 +188,7 @@ void TMainForm::FormShow() {
   for (const char* name : {"cbb_wifi_keyType", "cbbDoMainCbx", "cbbKeyLengthCbx"})
     if (auto* combo = findChild<QComboBox*>(QString::fromLatin1(name))) combo->setCurrentIndex(-1);
   ShowPrinterTypeFields();
+  cbxBCodeTypeChange();
   CommRGClick();
   if (ui->cb_alert->currentIndex() < 0) ui->cb_alert->setCurrentIndex(0);
   if (ui->cbbsort->currentIndex() < 0) ui->cbbsort->setCurrentIndex(1);
@@ -233,7 +237,11 @@ void TMainForm::ShowWifiKeyPage() {
   }
 }
 
-void TMainForm::FormClose() { StopFlag = true; }
+void TMainForm::FormClose() {
+  StopFlag = true;
+  // A flash read still waiting for its answer ends here, and its channel closes.
+  CancelFactorySends();
+}
 
 void TMainForm::FormDestroy() {
   FState.usbCommTest.reset();
@@ -448,6 +456,12 @@ void TMainForm::LoadConfig() {
   const QString path = ConfigFileName();
   if (!QFileInfo::exists(path)) return;
   platform::IniFile ini(path, Defs::kSettingsCodePage);
+  // A radio group set from the file fires its click handler; what a click sends must not go out.
+  FLoadingSettings = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{FLoadingSettings};
   for (const QPointer<QWidget>& component : FComponents) {
     QWidget* widget = component.data();
     if (!widget) continue;
@@ -568,6 +582,10 @@ bool TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
       if (ctrl || alt || IsMultiLineEditor(focus)) return false;
       focusPreviousChild();
       return true;
+    case Qt::Key_Escape:
+      // Ends a loop send, command tour or flash read; the key still reaches the control.
+      CancelFactorySends();
+      return false;
     case Qt::Key_F2:
       ui->TestBtn->click();
       return true;

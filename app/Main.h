@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "app/MainHelpers.h"
+#include "app/CommandTour.h"
 #include "app/MainState.h"
 #include "app/ParamBlocks.h"
 #include "fonttool/FontEditorKeys.h"
 
 namespace Ui {
+class FactoryCommands;
 class MainForm;
 class ParamPageParts;
 class WifiPage;
@@ -25,7 +27,10 @@ class WifiPage;
 
 class QIODevice;
 class TComm;
+class TCommandBuilders;
+class TFlashRead;
 class TMBusComm;
+class TTestSends;
 class TUiGroupItem;
 class TMachineIdentity;
 class TParamPages;
@@ -38,6 +43,8 @@ struct TFramedContext;
 // Set when the main window closes or its exit item is chosen: ends TMainForm::WaitMs and the
 // raw send loops at once.
 extern std::atomic<bool> StopFlag;
+// Set by "取消循环发送" and Esc: ends a running loop send or command tour before its next send.
+extern std::atomic<bool> LoopCancelFlag;
 
 class TMainForm : public QWidget {
   Q_OBJECT
@@ -185,6 +192,60 @@ class TMainForm : public QWidget {
   void btn17Click();
   void btn16Click();
 
+  // ---- Factory page: command builders and quick tests, test sends, flash read (MainFactory.cpp)
+  void Button17Click();
+  void Button16Click();
+  void Button1Click();
+  void chkbPrnRotateClick();
+  void chkbInversionClick();
+  void Button12Click();
+  void Button13Click();
+  void Button14Click();
+  void Button15Click();
+  void Button3Click();
+  void Button2Click();
+  void Button4Click();
+  void Button5Click();
+  void Button6Click();
+  void Button7Click();
+  void Button8Click();
+  void Button10Click();
+  void Button11Click();
+  void Button9Click();
+  void btnPrintSetClick();
+  void rgbPrintModeClick();
+  void btnCutPaperClick();
+  void btnPrintBCodeClick();
+  void cbxBCodeTypeChange();
+  void btnFastTestFontStyleClick();
+  void btnFastTestPrintFeedClick();
+  void btnFastTestPageEdgeClick();
+  void btnFastTestOrigPosClick();
+  void btnFastTestGradeClick();
+  void btnFastTestTabHoriClick();
+  void btnFastTestTabVertClick();
+  void btnFastTestAlignModeClick();
+  void btnFastTestPrintBCodeClick();
+  void btnFastTestPaperCutClick();
+  void btnFastTestPrintImageClick();
+  // The picture file as the GS v 0 raster (m, xL, xH, yL, yH, rows); false when unreadable.
+  static bool BitmapToRaster(const QString& fileName, std::uint8_t m, std::vector<std::uint8_t>& stream);
+  void Button19Click();
+  void Button18Click();
+  void Button20Click();
+  void btn_AllESCPOSCmdClick();
+  // One command tour row record sent on the chosen channel; false when it could not be sent.
+  bool SendCommandBuffer(const QByteArray& description, const std::uint8_t* bytes, std::size_t count);
+  void UpLoadFlashBtnClick();
+  void FlashReadProgress(QObject* Sender, std::int64_t position, std::int64_t total);
+  // Esc: ends a running loop send, command tour or flash read.
+  void CancelFactorySends();
+  // The factory page's command pages, and the flash read running on the other-settings page.
+  std::shared_ptr<Ui::FactoryCommands> fui;
+  TFlashRead& FlashRead() const { return *FFlashRead; }
+  // Tests: a shorter pause between the command tour's rows.
+  void SetTourPauseMsForTest(int ms) { FTourPauseMs = ms; }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -201,6 +262,9 @@ class TMainForm : public QWidget {
   // Builds the parameter page's own controls and the Wi-Fi page and binds their handlers
   // (MainParams.cpp); runs before the components are listed.
   void SetupParamPages();
+  // Builds the factory page's command pages and their operations (MainFactory.cpp).
+  void SetupFactoryPages();
+  void BindFactoryHandlers();
   bool FontEditorKeyDown(int key, Qt::KeyboardModifiers shift);
   void SelectNavItem(int index, bool click);
   void ShowWifiKeyPage();
@@ -214,16 +278,24 @@ class TMainForm : public QWidget {
   TRawSender RawSender();
   TMachineIdentity MachineIdentity();
   TParamPages ParamPages() const;
+  TCommandBuilders Builders();
+  TTestSends TestSends();
 
   std::unique_ptr<TVornMBusComm> FVornMBusComm;
   std::unique_ptr<TMBusComm> FMBusComm;
   std::unique_ptr<TComm> Fcm1;
   std::unique_ptr<TFontEditorKeys> FFontEditor;
+  TFlashRead* FFlashRead = nullptr;  // a child of the window
   QString FProgramDir;
   // The components of the form in creation order (the settings file visits them in this order).
   std::vector<QPointer<QWidget>> FComponents;
   TMainState FState;
   bool FRawSending = false;
+  // Set while "Config.cfg" is being read.
+  bool FLoadingSettings = false;
+  // A loop send or command tour runs, and the tour's pause between rows.
+  bool FTestSending = false;
+  int FTourPauseMs = kTourPauseMs;
   bool FFramedBusy = false;
 };
 

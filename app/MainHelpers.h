@@ -1,7 +1,7 @@
 #pragma once
 // Pure helpers of the main window: picture stretching for the logo page, the MAC text format of
-// the Wi-Fi page, the cash drawer command, the secret-field rule of the settings file, and the raw
-// channel chosen on the channel page.
+// the Wi-Fi page, the cash drawer command, the secret-field rule of the settings file, the raw
+// channel chosen on the channel page, and the flag that keeps an operation from running twice.
 
 #include <QImage>
 #include <QString>
@@ -37,3 +37,20 @@ TRawChannel RawChannelOf(int commIndex, int usbIndex);
 // (The serial port list reads the ttys under TESSARO_TTY_SYSFS, default /sys/class/tty, with
 // device paths under platform::DevRoot().)
 std::uint16_t RawTcpPort();
+
+// Holds a "this runs" flag for the whole run of an operation. While one is held, a second one is
+// not Entered() and its operation does nothing.
+class TBusyScope {
+ public:
+  explicit TBusyScope(bool& busy) : busy_(busy), entered_(!busy) { busy = true; }
+  ~TBusyScope() {
+    if (entered_) busy_ = false;
+  }
+  TBusyScope(const TBusyScope&) = delete;
+  TBusyScope& operator=(const TBusyScope&) = delete;
+  bool Entered() const { return entered_; }
+
+ private:
+  bool& busy_;
+  bool entered_;
+};

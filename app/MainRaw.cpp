@@ -31,21 +31,6 @@ bool IndexExpected = false;
 
 namespace {
 
-// Marks a raw send as running, so that a click during its waits does not start a second send on
-// the same port.
-class RawSendScope {
- public:
-  explicit RawSendScope(bool& flag) : flag_(flag), entered_(!flag) { flag_ = true; }
-  ~RawSendScope() {
-    if (entered_) flag_ = false;
-  }
-  bool Entered() const { return entered_; }
-
- private:
-  bool& flag_;
-  bool entered_;
-};
-
 // The time a USB printer may take to accept what was written: as if it took 115,200 baud.
 constexpr double kUsbByteMicros = 10.0 * 1e6 / 115200;
 // How long the TCP sender waits for each part of an answer.
@@ -126,8 +111,7 @@ bool TRawSender::SendMemoData(QString* errorText) {
     SendStream(stream);
     return true;
   } catch (const ECommsError& error) {
-    QString text = error.Message();
-    if (!error.Detail().isEmpty()) text += QStringLiteral("\n") + error.Detail();
+    const QString text = ErrorText(error);
     if (errorText)
       *errorText = text;
     else
@@ -150,7 +134,7 @@ void TRawSender::AppendLog(const QString& text) {
 // ---- Senders ----
 
 bool TRawSender::SendStream(const std::vector<std::uint8_t>& stream) {
-  RawSendScope scope(context_.sending);
+  TBusyScope scope(context_.sending);
   if (!scope.Entered()) return false;
   // A wanted answer belongs to this send only, also when it fails early.
   struct ReplyScope {
@@ -351,7 +335,7 @@ void TRawSender::SetUpSerialPort(TComm& port) {
 }
 
 void TRawSender::SendCommandTcp(const std::uint8_t* bytes, std::size_t count) {
-  RawSendScope scope(context_.sending);
+  TBusyScope scope(context_.sending);
   if (!scope.Entered()) return;
   const QString host = context_.channel().address.trimmed();
   const std::optional<std::uint32_t> address = platform::ParseIPv4(host);
@@ -370,7 +354,7 @@ void TRawSender::SendCommandTcp(const std::uint8_t* bytes, std::size_t count) {
 }
 
 void TRawSender::SendCommandCom(const std::uint8_t* bytes, std::size_t count) {
-  RawSendScope scope(context_.sending);
+  TBusyScope scope(context_.sending);
   if (!scope.Entered()) return;
   TComm& port = context_.cm1;
   try {
@@ -389,7 +373,7 @@ void TRawSender::SendCommandCom(const std::uint8_t* bytes, std::size_t count) {
 }
 
 void TRawSender::SendCommandUsb(const std::uint8_t* bytes, std::size_t count) {
-  RawSendScope scope(context_.sending);
+  TBusyScope scope(context_.sending);
   if (!scope.Entered()) return;
   TUSBComm usb(context_.owner);
   try {

@@ -3,6 +3,7 @@
 #include "platform/Pump.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QSaveFile>
 #include <exception>
 #include <memory>
@@ -90,6 +91,9 @@ void TMBusComm::ConnectTcp() {
 
 bool TMBusComm::SendData(const std::uint8_t* bytes, std::size_t length, std::uint32_t expectedTotal) {
   stream_.clear();
+  // Room for the whole answer from the start: grown by doubling, the collected bytes would for a
+  // while be held twice, in up to twice their size. A very large total grows as it comes.
+  stream_.reserve(std::min<std::size_t>(expectedTotal, kReserveLimit));
   expected_ = expectedTotal;
   saveError_.clear();
   switch (mode_) {

@@ -23,6 +23,8 @@ class TMBusComm : public QObject {
  public:
   static constexpr std::uint16_t kRawTcpPort = 9100;
   static constexpr int kConnectTimeoutMs = 2000;
+  // The most a read-back reserves for its answer before the first byte.
+  static constexpr std::size_t kReserveLimit = std::size_t(256) << 20;
 
   explicit TMBusComm(QObject* owner = nullptr);
   ~TMBusComm() override;

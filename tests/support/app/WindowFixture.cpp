@@ -9,6 +9,7 @@
 
 void ResetRunGlobals() {
   StopFlag = false;
+  LoopCancelFlag = false;
   ReplyExpected = ReplyArrived = IndexExpected = false;
   ProgressState = ProgressRunning;
   PrinterKind = 0;
