@@ -16,6 +16,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "app/BluetoothClient.h"
 #include "app/Defs.h"
 #include "app/FirmwarePlan.h"
 #include "app/MainFlash.h"
@@ -176,6 +177,7 @@ void TMainForm::FormCreate() {
   setWindowTitle(kWindowCaption);
   platform::SetProgramTitle(kWindowCaption);
   if (ui->ck_use->isChecked()) ui->GroupBox1->hide();
+  app::InstallBluetoothClient();
   CreatePubComm();
 }
 

@@ -323,3 +323,14 @@ void TBthSerialPortClient::SendCommand(const QString& command, QString& reply, b
       break;
   }
 }
+
+std::unique_ptr<TBthSerialPortClient> MakeBthSerialPortClient(const BthClientSettings& settings) {
+  auto client = std::make_unique<TBthSerialPortClient>();
+  client->BluetoothTransport().SetAddress(settings.bluetoothAddress);
+  client->BluetoothTransport().SetAuthentication(settings.bluetoothAuthentication);
+  client->BluetoothTransport().SetService(settings.bluetoothService);
+  client->IrDATransport().SetAddress(settings.irdaAddress);
+  client->IrDATransport().SetService(settings.irdaService);
+  client->SetReadBuffer(settings.readBuffer);
+  return client;
+}

@@ -143,7 +143,9 @@ class TBthClient : public TBthCustomClient {
   void Write(const std::vector<std::uint8_t>& data) override;
 };
 
-class TBthSerialPortClient : public TBthClient {
+// The one client the program keeps: also the serial client of the link layer's interface, through
+// which the framed link and the raw sender reach a Bluetooth printer.
+class TBthSerialPortClient : public TBthClient, public BthSerialClient {
  public:
   explicit TBthSerialPortClient(QObject* owner = nullptr);
 
@@ -154,6 +156,22 @@ class TBthSerialPortClient : public TBthClient {
   // nothing.
   virtual void SendCommand(const QString& command, QString& reply, bool addLF);
 
+  // BthSerialClient
+  bool Active() const override { return TBthClient::Active(); }
+  void Open() override { TBthClient::Open(); }
+  void Close() override { TBthClient::Close(); }
+  std::uint32_t WriteBuffer() const override { return TBthClient::WriteBuffer(); }
+  void SetWriteBuffer(std::uint32_t size) override { TBthClient::SetWriteBuffer(size); }
+  std::uint32_t ReadBuffer() const override { return TBthClient::ReadBuffer(); }
+  void SetReadBuffer(std::uint32_t size) override { TBthClient::SetReadBuffer(size); }
+  std::uint32_t ReadTimeOut() const override { return TBthClient::ReadTimeOut(); }
+  void SetReadTimeOut(std::uint32_t ms) override { TBthClient::SetReadTimeOut(ms); }
+  void Write(const std::vector<std::uint8_t>& data) override { TBthClient::Write(data); }
+  void Read(std::vector<std::uint8_t>& data, std::uint32_t& size, bool wait = false) override {
+    TBthClient::Read(data, size, wait);
+  }
+  std::size_t Available() const override { return TBthClient::Available(); }
+
  protected:
   void DoOpen() override;
   bool MatchServiceName() const override { return autoDetect_; }
@@ -161,6 +179,9 @@ class TBthSerialPortClient : public TBthClient {
  private:
   bool autoDetect_ = true;
 };
+
+// The holder's client with the settings the holder gives it.
+std::unique_ptr<TBthSerialPortClient> MakeBthSerialPortClient(const BthClientSettings& settings);
 
 // Pairs with a device of the WidComm stack when it is not bonded yet, with the PIN that the
 // authenticator's event or the PIN dialog gives; an empty PIN skips. Nothing when the

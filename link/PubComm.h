@@ -3,9 +3,8 @@
 // framed link and the main window use it through is link/BthClient.h).
 //
 // The client itself comes from the Bluetooth library, which sits above the link layer; it plugs in
-// through TPubComm::SetClientFactory at start-up. Until one is installed the holder carries a
-// stand-in that is never active and refuses to open, so the Bluetooth channel reports itself as
-// not active instead of pretending to work.
+// through TPubComm::SetClientFactory before the holder is made (the main window installs the
+// library's serial-port-profile client; tests may install a double).
 
 #include <QWidget>
 #include <functional>
@@ -18,16 +17,17 @@ class TPubComm : public QWidget {
  public:
   using ClientFactory = std::function<std::unique_ptr<BthSerialClient>(const BthClientSettings&)>;
 
-  // Makes the client through the installed factory (the stand-in when there is none) and gives
-  // it the stored settings.
+  // Makes the client through the installed factory and gives it the stored settings. Without a
+  // factory there is no client to hold: std::logic_error.
   explicit TPubComm(QWidget* parent = nullptr);
   ~TPubComm() override;
 
   BthSerialClient& BthSerialPortClient() const { return *client_; }
   const BthClientSettings& Settings() const { return settings_; }
 
-  // The factory used by holders made from now on; an empty one brings back the stand-in.
+  // The factory used by holders made from now on; an empty one removes it.
   static void SetClientFactory(ClientFactory factory);
+  static bool HasClientFactory();
 
  private:
   BthClientSettings settings_;

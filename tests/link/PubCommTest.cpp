@@ -20,36 +20,18 @@ class PubCommTest : public ::testing::Test {
   }
 };
 
-TEST_F(PubCommTest, WithoutABluetoothLibraryTheClientIsNeverActiveAndSaysWhy) {
+TEST_F(PubCommTest, ThereIsOneHolderAndItNeedsAnInstalledClient) {
+  EXPECT_FALSE(TPubComm::HasClientFactory());
+  EXPECT_THROW(CreatePubComm(), std::logic_error);
+  EXPECT_EQ(PubComm, nullptr);
+
+  TPubComm::SetClientFactory([](const BthClientSettings&) { return std::make_unique<FakeBthClient>(); });
   TPubComm* holder = CreatePubComm();
   ASSERT_EQ(holder, PubComm);
   EXPECT_EQ(CreatePubComm(), holder) << "there is only ever one holder";
   EXPECT_FALSE(holder->isVisible());
   EXPECT_EQ(holder->windowTitle(), "PubComm");
   EXPECT_EQ(holder->size(), QSize(181, 139));
-
-  BthSerialClient& client = holder->BthSerialPortClient();
-  EXPECT_FALSE(client.Active());
-  EXPECT_EQ(client.ReadBuffer(), 4096u);
-  EXPECT_EQ(client.Available(), 0u);
-
-  auto message = [](auto&& f) {
-    try {
-      f();
-    } catch (const EBthClientError& e) {
-      return e.Message();
-    }
-    return QStringLiteral("<nothing raised>");
-  };
-  EXPECT_EQ(message([&] { client.Open(); }), "Bluetooth transport not available.");
-  EXPECT_FALSE(client.Active());
-  EXPECT_EQ(message([&] { client.Write({1, 2}); }), "Client not connected.");
-  Bytes data;
-  std::uint32_t size = 10;
-  EXPECT_EQ(message([&] { client.Read(data, size); }), "Client not connected.");
-  EXPECT_EQ(message([&] { client.SetWriteBuffer(0); }), "Buffer size must be great then 0.");
-  client.Close();  // closing a closed client does nothing
-
   FreePubComm();
   EXPECT_EQ(PubComm, nullptr);
 }
