@@ -1,444 +1,149 @@
+// The navigation bar: the stack of groups, its scrolling, its background and its frame.
 #include "widgets/UiGroupBar.h"
 
-#include <QEvent>
-#include <QHelpEvent>
-#include <QLinearGradient>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 
-namespace {
 
-QColor Mix(const QColor& a, const QColor& b, double weightOfB) {
-  return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * weightOfB),
-                          float(a.greenF() + (b.greenF() - a.greenF()) * weightOfB),
-                          float(a.blueF() + (b.blueF() - a.blueF()) * weightOfB));
-}
-
-constexpr int kItemIndent = 12;
-constexpr int kItemsPadding = 6;
-
-}  // namespace
-
-// ---- TUiGroupItem ----
-
-void TUiGroupItem::SetCaption(const QString& caption) {
-  if (caption == FCaption) return;
-  FCaption = caption;
-  if (FGroup) FGroup->ItemsChanged(true);
-}
-
-void TUiGroupItem::SetVisible(bool visible) {
-  if (visible == FVisible) return;
-  FVisible = visible;
-  if (FGroup) FGroup->ItemsChanged(true);
-}
-
-void TUiGroupItem::SetEnabled(bool enabled) {
-  if (enabled == FEnabled) return;
-  FEnabled = enabled;
-  if (FGroup) FGroup->ItemsChanged(false);
-}
-
-void TUiGroupItem::SetSelected(bool selected) {
-  FSelected = selected;
-  if (FGroup) {
-    if (selected) FGroup->ItemSelected(this);
-    FGroup->ItemsChanged(false);
+// The client area that holds the groups: it paints the bar's background.
+class TUiGroupBarViewport : public QWidget {
+ public:
+  explicit TUiGroupBarViewport(TUiGroupBar* bar) : QWidget(bar), FBar(bar) {
+    setObjectName(QStringLiteral("qt_groupbar_viewport"));
   }
-}
 
-int TUiGroupItem::Index() const {
-  if (!FGroup) return -1;
-  const TUiGroupItems& items = FGroup->Items();
-  for (int i = 0; i < items.Count(); ++i)
-    if (items.GetItem(i) == this) return i;
-  return -1;
-}
-
-void TUiGroupItem::Click() {
-  if (OnClick) OnClick(this);
-}
-
-// ---- TUiGroupItems ----
-
-TUiGroupItem* TUiGroupItems::GetItem(int index) const {
-  if (index < 0 || index >= int(FItems.size())) return nullptr;
-  return FItems[std::size_t(index)].get();
-}
-
-TUiGroupItem* TUiGroupItems::Add() {
-  FItems.push_back(std::make_unique<TUiGroupItem>(FGroup));
-  if (FGroup) FGroup->ItemsChanged(true);
-  return FItems.back().get();
-}
-
-void TUiGroupItems::Delete(int index) {
-  if (index < 0 || index >= int(FItems.size())) return;
-  FItems.erase(FItems.begin() + index);
-  if (FGroup) {
-    FGroup->ItemDeleted(index);
-    FGroup->ItemsChanged(true);
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    FBar->PaintBackground(painter, event->rect());
   }
-}
-
-void TUiGroupItems::Clear() {
-  while (!FItems.empty()) Delete(int(FItems.size()) - 1);
-}
-
-// ---- TUiGroup ----
-
-TUiGroup::TUiGroup(QWidget* parent) : QWidget(parent) {
-  setMouseTracking(true);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  FItemHotColor = palette().color(QPalette::Link);
-  FSelectionColor = palette().color(QPalette::Highlight);
-  resize(150, 50);
-}
-
-TUiGroup::~TUiGroup() = default;
-
-void TUiGroup::SetCaption(const QString& caption) {
-  if (caption == FCaption) return;
-  FCaption = caption;
-  update();
-}
-
-QStringList TUiGroup::ItemList() const {
-  QStringList list;
-  for (int i = 0; i < FItems.Count(); ++i) {
-    const TUiGroupItem* item = FItems.GetItem(i);
-    QString entry = item->Caption();
-    if (item->Tag() != 0) entry += QStringLiteral("|tag=%1").arg(item->Tag());
-    if (!item->Hint().isEmpty()) entry += QStringLiteral("|hint=") + item->Hint();
-    if (!item->Visible()) entry += QStringLiteral("|hidden");
-    if (!item->Enabled()) entry += QStringLiteral("|disabled");
-    list << entry;
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    FBar->BackgroundChanged();
   }
-  return list;
-}
-
-void TUiGroup::SetItemList(const QStringList& list) {
-  FItems.Clear();
-  for (const QString& entry : list) {
-    const QStringList fields = entry.split(QLatin1Char('|'));
-    TUiGroupItem* item = FItems.Add();
-    item->SetCaption(fields.value(0));
-    for (int f = 1; f < fields.size(); ++f) {
-      const QString& field = fields.at(f);
-      if (field.startsWith(QLatin1String("tag=")))
-        item->SetTag(field.mid(4).toInt());
-      else if (field.startsWith(QLatin1String("hint=")))
-        item->SetHint(field.mid(5));
-      else if (field == QLatin1String("hidden"))
-        item->SetVisible(false);
-      else if (field == QLatin1String("disabled"))
-        item->SetEnabled(false);
-    }
+  void mousePressEvent(QMouseEvent* event) override {
+    // A press on the bar itself gives it the focus.
+    if (event->button() == Qt::LeftButton && FBar->isEnabled()) FBar->setFocus(Qt::MouseFocusReason);
   }
-}
 
-void TUiGroup::SetOpened(bool opened) {
-  if (opened == FOpened) return;
-  FOpened = opened;
-  ItemsChanged(true);
-}
-
-void TUiGroup::SetCanClose(bool canClose) {
-  if (canClose == FCanClose) return;
-  FCanClose = canClose;
-  if (!canClose) SetOpened(true);
-}
-
-void TUiGroup::SetCaptionHeight(int height) {
-  height = std::max(height, 16);
-  if (height == FCaptionHeight) return;
-  FCaptionHeight = height;
-  ItemsChanged(true);
-}
-
-void TUiGroup::SetItemHeight(int height) {
-  if (height == FItemHeight) return;
-  FItemHeight = height;
-  ItemsChanged(true);
-}
-
-void TUiGroup::SetShowItemSelection(bool show) {
-  if (show == FShowItemSelection) return;
-  FShowItemSelection = show;
-  update();
-}
-
-void TUiGroup::SetItemHotColor(const QColor& color) {
-  FItemHotColor = color;
-  update();
-}
-
-void TUiGroup::SetSelectionColor(const QColor& color) {
-  FSelectionColor = color;
-  update();
-}
-
-TUiGroupItem* TUiGroup::SelectedItem() const { return FItems.GetItem(FSelectedIndex); }
-
-TUiGroupBar* TUiGroup::GroupBar() const { return qobject_cast<TUiGroupBar*>(parentWidget()); }
-
-TUiGroupLayout TUiGroup::Layout(const std::vector<const TUiGroupItem*>& items, bool opened,
-                                int width, int captionHeight, int itemHeight, int textHeight,
-                                const std::function<int(const QString&)>& textWidth) {
-  TUiGroupLayout layout;
-  captionHeight = std::max(captionHeight, 16);
-  layout.captionRow = QRect(0, 0, width, captionHeight);
-  if (!opened) {
-    layout.height = captionHeight;
-    return layout;
-  }
-  int y = captionHeight + kItemsPadding;
-  for (int i = 0; i < int(items.size()); ++i) {
-    const TUiGroupItem* item = items[std::size_t(i)];
-    if (!item->Visible()) continue;
-    const bool separator = item->IsSeparator();
-    const int rowHeight =
-        separator ? std::max(itemHeight / 2, 6) : std::max(itemHeight, textHeight + 4);
-    TUiGroupLayout::Row row;
-    row.item = i;
-    row.row = QRect(0, y, width, rowHeight);
-    const int captionWidth = std::min(textWidth(item->Caption()) + 4, width - kItemIndent - 2);
-    const int captionHeightOfText = std::min(textHeight + 2, rowHeight);
-    row.caption = QRect(kItemIndent - 2, y + (rowHeight - captionHeightOfText) / 2,
-                        std::max(captionWidth, 1), captionHeightOfText);
-    layout.rows.push_back(row);
-    y += rowHeight;
-  }
-  layout.height = y + kItemsPadding;
-  return layout;
-}
-
-TUiGroupLayout TUiGroup::CurrentLayout() const {
-  std::vector<const TUiGroupItem*> items;
-  for (int i = 0; i < FItems.Count(); ++i) items.push_back(FItems.GetItem(i));
-  const QFontMetrics metrics(font());
-  return Layout(items, FOpened, width(), FCaptionHeight, FItemHeight, metrics.height(),
-                [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
-}
-
-int TUiGroup::HeightForWidth(int width) const {
-  std::vector<const TUiGroupItem*> items;
-  for (int i = 0; i < FItems.Count(); ++i) items.push_back(FItems.GetItem(i));
-  const QFontMetrics metrics(font());
-  return Layout(items, FOpened, width, FCaptionHeight, FItemHeight, metrics.height(),
-                [&metrics](const QString& text) { return metrics.horizontalAdvance(text); })
-      .height;
-}
-
-QSize TUiGroup::sizeHint() const { return {150, HeightForWidth(150)}; }
-
-void TUiGroup::ItemsChanged(bool relayout) {
-  if (relayout) {
-    if (TUiGroupBar* bar = GroupBar())
-      bar->Realign();
-    else
-      resize(width(), HeightForWidth(width()));
-  }
-  update();
-}
-
-void TUiGroup::ItemSelected(TUiGroupItem* selected) {
-  TUiGroupBar* bar = GroupBar();
-  if (!bar || !bar->parentWidget()) return;
-  for (int i = 0; i < FItems.Count(); ++i) {
-    TUiGroupItem* item = FItems.GetItem(i);
-    if (item == selected)
-      FSelectedIndex = i;
-    else if (item->FSelected)
-      item->FSelected = false;
-  }
-}
-
-void TUiGroup::ItemDeleted(int index) {
-  if (index == FSelectedIndex)
-    FSelectedIndex = -1;
-  else if (index < FSelectedIndex)
-    --FSelectedIndex;
-  if (index == FHotIndex) FHotIndex = -1;
-  if (index == FPressedIndex) FPressedIndex = -1;
-}
-
-int TUiGroup::ItemAt(const QPoint& point) const {
-  const TUiGroupLayout layout = CurrentLayout();
-  for (const TUiGroupLayout::Row& row : layout.rows)
-    if (row.caption.contains(point)) return row.item;
-  return -1;
-}
-
-void TUiGroup::SetHot(int index) {
-  if (index == FHotIndex) return;
-  FHotIndex = index;
-  const TUiGroupItem* item = FItems.GetItem(index);
-  setCursor(item && item->Enabled() && item->OnClick ? Qt::PointingHandCursor : Qt::ArrowCursor);
-  update();
-}
-
-void TUiGroup::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  const QPalette& pal = palette();
-  const TUiGroupLayout layout = CurrentLayout();
-
-  // Caption row: a light gradient with the bold title and an open/close mark.
-  const QRect caption = layout.captionRow;
-  QLinearGradient gradient(caption.topLeft(), caption.topRight());
-  gradient.setColorAt(0, pal.color(QPalette::Base));
-  gradient.setColorAt(1, Mix(pal.color(QPalette::Base), pal.color(QPalette::Highlight), 0.35));
-  painter.fillRect(caption, gradient);
-  QFont bold = font();
-  bold.setBold(true);
-  painter.setFont(bold);
-  painter.setPen(pal.color(QPalette::Highlight));
-  painter.drawText(caption.adjusted(8, 0, -22, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(bold).elidedText(FCaption, Qt::ElideRight, caption.width() - 30));
-  const int cx = caption.right() - 11;
-  const int cy = caption.center().y();
-  const int d = FOpened ? -1 : 1;
-  painter.drawLine(cx - 4, cy - 2 * d, cx, cy + 2 * d);
-  painter.drawLine(cx, cy + 2 * d, cx + 4, cy - 2 * d);
-
-  if (!FOpened) return;
-  const QRect itemsArea(0, caption.bottom() + 1, width(), height() - caption.height());
-  painter.fillRect(itemsArea, pal.color(QPalette::Button));
-  painter.setPen(pal.color(QPalette::Light));
-  painter.drawRect(itemsArea.adjusted(0, 0, -1, -1));
-
-  painter.setFont(font());
-  const QFontMetrics metrics(font());
-  for (const TUiGroupLayout::Row& row : layout.rows) {
-    const TUiGroupItem* item = FItems.GetItem(row.item);
-    if (item->IsSeparator()) {
-      const int y = row.row.center().y();
-      painter.setPen(pal.color(QPalette::Mid));
-      painter.drawLine(8, y, width() - 9, y);
-      painter.setPen(pal.color(QPalette::Light));
-      painter.drawLine(8, y + 1, width() - 9, y + 1);
-    } else {
-      QFont itemFont = font();
-      QColor color = pal.color(QPalette::ButtonText);
-      if (!item->Enabled()) {
-        color = pal.color(QPalette::Mid);
-      } else if (row.item == FHotIndex) {
-        color = FPressedIndex == row.item ? Mix(pal.color(QPalette::Mid), FItemHotColor, 0.5)
-                                          : FItemHotColor;
-        itemFont.setUnderline(true);
-      }
-      painter.setFont(itemFont);
-      painter.setPen(color);
-      painter.drawText(row.caption, Qt::AlignCenter | Qt::TextSingleLine,
-                       metrics.elidedText(item->Caption(), Qt::ElideRight, row.caption.width()));
-    }
-    if (FShowItemSelection && item->Selected()) {
-      painter.setPen(FSelectionColor);
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRect(row.caption.adjusted(0, 0, -1, -1));
-    }
-  }
-}
-
-void TUiGroup::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  const QPoint pos = event->position().toPoint();
-  if (CurrentLayout().captionRow.contains(pos)) {
-    FCaptionPressed = true;
-    return;
-  }
-  const int index = ItemAt(pos);
-  TUiGroupItem* item = FItems.GetItem(index);
-  if (!item || !item->Enabled()) return;
-  FPressedIndex = index;
-  FHotIndex = index;
-  // A press selects the item even when the button is released elsewhere.
-  item->SetSelected(true);
-  update();
-}
-
-void TUiGroup::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-  const QPoint pos = event->position().toPoint();
-  if (FCaptionPressed) {
-    FCaptionPressed = false;
-    if (FCanClose && CurrentLayout().captionRow.contains(pos)) SetOpened(!FOpened);
-    return;
-  }
-  const int pressed = FPressedIndex;
-  FPressedIndex = -1;
-  update();
-  if (pressed < 0 || ItemAt(pos) != pressed) return;
-  if (TUiGroupItem* item = FItems.GetItem(pressed); item && item->Enabled()) item->Click();
-}
-
-void TUiGroup::mouseMoveEvent(QMouseEvent* event) {
-  SetHot(ItemAt(event->position().toPoint()));
-  QWidget::mouseMoveEvent(event);
-}
-
-void TUiGroup::leaveEvent(QEvent* event) {
-  SetHot(-1);
-  QWidget::leaveEvent(event);
-}
-
-bool TUiGroup::event(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::ToolTip: {
-      auto* help = static_cast<QHelpEvent*>(event);
-      const TUiGroupItem* item = FItems.GetItem(ItemAt(help->pos()));
-      if (item && !item->Hint().isEmpty())
-        QToolTip::showText(help->globalPos(), item->Hint(), this);
-      else
-        QToolTip::hideText();
-      return true;
-    }
-    case QEvent::ShowToParent:
-    case QEvent::HideToParent:
-    case QEvent::FontChange:
-      if (TUiGroupBar* bar = GroupBar()) bar->Realign();
-      break;
-    default:
-      break;
-  }
-  return QWidget::event(event);
-}
-
-void TUiGroup::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  update();
-}
-
-// ---- TUiGroupBar ----
+ private:
+  TUiGroupBar* FBar;
+};
 
 TUiGroupBar::TUiGroupBar(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::ClickFocus);
+  FViewport = new TUiGroupBarViewport(this);
   FScrollBar = new QScrollBar(Qt::Vertical, this);
   FScrollBar->setObjectName(QStringLiteral("qt_groupbar_scrollbar"));
-  FScrollBar->hide();
   FScrollBar->setSingleStep(10);
-  connect(FScrollBar, &QScrollBar::valueChanged, this,
-          [this](int value) { SetScrollPosition(value); });
-  setAttribute(Qt::WA_OpaquePaintEvent);
+  FScrollBar->hide();
+  connect(FScrollBar, &QScrollBar::valueChanged, this, [this](int value) {
+    if (!FUpdatingScrollBar) CallGuarded([this, value] { SetScrollPosition(value); });
+  });
+  if (qApp)
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { CallGuarded([this, now] { FocusChanged(now); }); });
   resize(160, 200);
+  Frame();
 }
 
-std::vector<TUiGroup*> TUiGroupBar::Groups() const {
-  std::vector<TUiGroup*> groups;
-  for (QObject* child : children())
-    if (auto* group = qobject_cast<TUiGroup*>(child)) groups.push_back(group);
-  return groups;
+TUiGroupBar::~TUiGroupBar() {
+  // The groups go with the client area; they no longer have a bar to tell.
+  for (TUiGroup* group : FGroups) group->SetGroupBarField(nullptr);
+  FGroups.clear();
 }
-
-int TUiGroupBar::GroupCount() const { return int(Groups().size()); }
 
 TUiGroup* TUiGroupBar::GetGroup(int index) const {
-  const std::vector<TUiGroup*> groups = Groups();
-  if (index < 0 || index >= int(groups.size())) return nullptr;
-  return groups[std::size_t(index)];
+  if (index < 0 || index >= int(FGroups.size())) return nullptr;
+  return FGroups[std::size_t(index)];
+}
+
+int TUiGroupBar::IndexOf(const TUiGroup* group) const {
+  const auto it = std::find(FGroups.begin(), FGroups.end(), group);
+  return it == FGroups.end() ? -1 : int(it - FGroups.begin());
+}
+
+void TUiGroupBar::AttachGroup(TUiGroup* group) {
+  if (!group || IndexOf(group) >= 0) return;
+  if (TUiGroupBar* old = group->GroupBar()) old->DetachGroup(group);
+  FGroups.push_back(group);
+  group->SetGroupBarField(this);
+  if (group->parentWidget() != FViewport) group->setParent(FViewport);
+  group->SetBarStyle(FStyle, false);
+  group->show();
+  Realign(group);
+}
+
+void TUiGroupBar::DetachGroup(TUiGroup* group, bool destroying) {
+  const int index = IndexOf(group);
+  if (index < 0) return;
+  bool firstOpened = false;
+  if (FStyle == gbsOutlook || (FStyle == gbsCategoryView && FExclusiveMode)) {
+    const auto it = std::find_if(FGroups.begin(), FGroups.end(), [](TUiGroup* g) { return g->Opened(); });
+    firstOpened = it != FGroups.end() && *it == group;
+  }
+  group->SetGroupBarField(nullptr);
+  FGroups.erase(FGroups.begin() + index);
+  // A group being destroyed leaves the client area by itself.
+  if (!destroying) {
+    group->hide();
+    group->setParent(nullptr);
+  }
+  if (firstOpened) {
+    if (index > 0)
+      FGroups[std::size_t(index - 1)]->SetOpened(true);
+    else if (!FGroups.empty())
+      FGroups.front()->SetOpened(true);
+  }
+  Realign();
+}
+
+void TUiGroupBar::MoveGroup(TUiGroup* group, int index) {
+  const int from = IndexOf(group);
+  if (from < 0) return;
+  if (index < 0 || index >= GroupCount())
+    throw std::out_of_range(
+        QStringLiteral("%1 is an invalid GroupIndex value. GroupIndex must be between 0 and %2")
+            .arg(index)
+            .arg(GroupCount() - 1)
+            .toStdString());
+  if (index == from) return;
+  FGroups.erase(FGroups.begin() + from);
+  FGroups.insert(FGroups.begin() + index, group);
+  Realign();
+}
+
+// ---- Properties ----
+
+void TUiGroupBar::SetStyle(TUiGroupBarStyle style) {
+  if (style == FStyle) return;
+  FStyle = style;
+  switch (style) {
+    case gbsCategoryView:
+      FColor = clBtnShadow;
+      FGroupBorderSize = 8;
+      FUseGradients = true;
+      break;
+    case gbsTaskList:
+      FColor = clWindow;
+      FGroupBorderSize = 4;
+      FUseGradients = false;
+      break;
+    case gbsOutlook:
+      FColor = clBtnShadow;
+      FGroupBorderSize = 0;
+      FUseGradients = false;
+      break;
+  }
+  for (TUiGroup* group : FGroups) group->SetBarStyle(style, false);
+  if (style == gbsOutlook)
+    for (std::size_t i = 0; i < FGroups.size(); ++i) FGroups[i]->FOpened = i == 0;
+  BackgroundChanged();
+  Realign();
 }
 
 void TUiGroupBar::SetGroupBorderSize(int size) {
@@ -447,101 +152,259 @@ void TUiGroupBar::SetGroupBorderSize(int size) {
   Realign();
 }
 
-int TUiGroupBar::ContentHeight() const {
-  int height = FGroupBorderSize;
-  const int groupWidth = std::max(width() - 2 * FGroupBorderSize, 1);
-  for (TUiGroup* group : Groups())
-    if (!group->isHidden()) height += group->HeightForWidth(groupWidth) + FGroupBorderSize;
-  return std::max(height, 2 * FGroupBorderSize);
+void TUiGroupBar::SetExclusiveMode(bool exclusive) {
+  if (FStyle != gbsCategoryView || exclusive == FExclusiveMode) return;
+  FExclusiveMode = exclusive;
+  if (!exclusive || FGroups.empty()) return;
+  FGroups.front()->SetOpened(true);
+  for (std::size_t i = 1; i < FGroups.size(); ++i) FGroups[i]->SetOpened(false);
+}
+
+void TUiGroupBar::SetColor(TColor color) {
+  if (color == FColor) return;
+  FColor = color;
+  BackgroundChanged();
+  RepaintGroups();
+}
+
+void TUiGroupBar::SetColorAdjustment(int adjustment) {
+  if (adjustment == FColorAdjustment) return;
+  FColorAdjustment = adjustment;
+  BackgroundChanged();
+  RepaintGroups();
+}
+
+void TUiGroupBar::SetGradientPath(TUiGradientPath path) {
+  if (path == FGradientPath) return;
+  FGradientPath = path;
+  BackgroundChanged();
+  RepaintGroups();
+}
+
+void TUiGroupBar::SetUseGradients(bool use) {
+  if (use == FUseGradients) return;
+  FUseGradients = use;
+  BackgroundChanged();
+  RepaintGroups();
+}
+
+void TUiGroupBar::SetThemeAware(bool aware) {
+  if (aware == FThemeAware) return;
+  FThemeAware = aware;
+  BackgroundChanged();
+  RepaintGroups();
+}
+
+void TUiGroupBar::SetSmallImages(TUiImageList* images) {
+  if (images == FSmallImages) return;
+  if (FSmallImages) disconnect(FSmallImages, nullptr, this, nullptr);
+  FSmallImages = images;
+  if (images) connect(images, &TUiImageList::Changed, this, [this] { RepaintGroups(); });
+  for (TUiGroup* group : FGroups) group->MarkDirty();
+  RepaintGroups();
+}
+
+void TUiGroupBar::SetLargeImages(TUiImageList* images) {
+  if (images == FLargeImages) return;
+  if (FLargeImages) disconnect(FLargeImages, nullptr, this, nullptr);
+  FLargeImages = images;
+  if (images) connect(images, &TUiImageList::Changed, this, [this] { RepaintGroups(); });
+  for (TUiGroup* group : FGroups) group->MarkDirty();
+  Realign();
+}
+
+#define UI_BAR_FRAME_SETTER(Name, Field, Type, Realigns) \
+  void TUiGroupBar::Set##Name(Type value) {              \
+    if (value == Field) return;                          \
+    Field = value;                                       \
+    Frame();                                             \
+    if (Realigns) Realign();                             \
+    update();                                            \
+  }
+UI_BAR_FRAME_SETTER(BorderOuter, FFrames.borderOuter, TFrameStyleEx, true)
+UI_BAR_FRAME_SETTER(BorderInner, FFrames.borderInner, TFrameStyleEx, true)
+UI_BAR_FRAME_SETTER(BorderSides, FFrames.borderSides, int, true)
+UI_BAR_FRAME_SETTER(BevelWidth, FFrames.bevelWidth, int, true)
+UI_BAR_FRAME_SETTER(BorderColor, FBorderColor, TColor, false)
+UI_BAR_FRAME_SETTER(BorderHighlight, FBorderHighlight, TColor, false)
+UI_BAR_FRAME_SETTER(BorderShadow, FBorderShadow, TColor, false)
+UI_BAR_FRAME_SETTER(FlatColor, FFlatColor, TColor, false)
+UI_BAR_FRAME_SETTER(FlatColorAdjustment, FFlatColorAdjustment, int, false)
+#undef UI_BAR_FRAME_SETTER
+
+// ---- Geometry ----
+
+TRect TUiGroupBar::ClientRect() const {
+  // The frame lies outside the client area, as a panel's does.
+  return ::AdjustFrameRect(TRect::OfSize(width(), height()), FFrames, false);
+}
+
+void TUiGroupBar::Frame() {
+  const TRect client = ClientRect();
+  const int scrollWidth = FScrollBarShown ? FScrollBar->sizeHint().width() : 0;
+  const int viewportWidth = std::max(client.Width() - scrollWidth, 0);
+  FViewport->setGeometry(client.Left, client.Top, viewportWidth, std::max(client.Height(), 0));
+  FScrollBar->setGeometry(client.Left + viewportWidth, client.Top, scrollWidth,
+                          std::max(client.Height(), 0));
+  FScrollBar->setVisible(FScrollBarShown);
 }
 
 void TUiGroupBar::SetScrollPosition(int position) {
-  const int maximum = std::max(0, ContentHeight() - height());
-  position = std::clamp(position, 0, maximum);
   if (position == FScrollPosition) return;
-  FScrollPosition = position;
+  const int limit = std::max(0, FContentHeight - ClientRect().Height());
+  FScrollPosition = std::clamp(position, 0, limit);
   Realign();
 }
 
-int TUiGroupBar::Stack(int clientWidth) {
-  int y = -FScrollPosition;
-  const int groupWidth = std::max(clientWidth - 2 * FGroupBorderSize, 1);
-  for (TUiGroup* group : Groups()) {
-    if (group->isHidden()) continue;
-    y += FGroupBorderSize;
-    const int h = group->HeightForWidth(groupWidth);
-    group->setGeometry(FGroupBorderSize, y, groupWidth, h);
-    y += h;
-  }
-  return y + FGroupBorderSize + FScrollPosition;
-}
-
-void TUiGroupBar::Realign() {
-  if (FAligning) return;
+void TUiGroupBar::Realign(TUiGroup* aligned) {
+  if (FAligning || !FViewport) return;
   FAligning = true;
-  const int scrollWidth = FScrollBar->sizeHint().width();
-  // Showing the scroll bar narrows the groups, which may change their heights: lay out again
-  // until the need for the bar no longer changes.
-  bool needBar = FScrollBar->isVisible();
-  int content = 0;
-  for (int pass = 0; pass < 3; ++pass) {
-    content = Stack(width() - (needBar ? scrollWidth : 0));
-    const bool need = content > height();
-    if (need == needBar) break;
-    needBar = need;
+  if (aligned && FStyle == gbsCategoryView && FExclusiveMode && aligned->Opened())
+    for (TUiGroup* group : FGroups)
+      if (group != aligned) group->SetOpened(false);
+  TUiBarAlignInput in;
+  for (TUiGroup* group : FGroups) {
+    TUiStackGroup g;
+    g.visible = !group->isHidden();
+    g.opened = group->Opened();
+    g.captionHeight = group->CaptionHeight();
+    g.hasItems = group->Items().Count() > 0;
+    g.openedHeight = group->OpenedHeight();
+    g.measure = [group](int width) { return group->MeasuredHeight(width); };
+    in.groups.push_back(std::move(g));
   }
-  const int maximum = std::max(0, content - height());
-  if (FScrollPosition > maximum) {
-    FScrollPosition = maximum;
-    Stack(width() - (needBar ? scrollWidth : 0));
-  }
-  {
-    const QSignalBlocker block(FScrollBar);
-    FScrollBar->setRange(0, maximum);
-    FScrollBar->setPageStep(std::max(height(), 1));
-    FScrollBar->setValue(FScrollPosition);
-  }
-  FScrollBar->setGeometry(width() - scrollWidth, 0, scrollWidth, height());
-  FScrollBar->setVisible(needBar);
-  FScrollBar->raise();
+  const TRect client = ClientRect();
+  in.style = FStyle;
+  in.clientWidth = client.Width();
+  in.clientHeight = client.Height();
+  in.scrollBarWidth = FScrollBar->sizeHint().width();
+  in.border = FGroupBorderSize;
+  in.scrollPosition = FScrollPosition;
+  in.scrollBarShown = FScrollBarShown;
+  in.alignedGroup = aligned ? IndexOf(aligned) : -1;
+  const TUiBarAlignResult result = AlignGroupBar(in);
+
+  FScrollPosition = result.scrollPosition;
+  FContentHeight = result.contentHeight;
+  FScrollBarShown = result.scrollBarShown;
+  FUpdatingScrollBar = true;
+  FScrollBar->setRange(0, std::max(0, FContentHeight - in.clientHeight));
+  FScrollBar->setPageStep(std::max(in.clientHeight, 1));
+  FScrollBar->setValue(FScrollPosition);
+  FUpdatingScrollBar = false;
+  Frame();
+  for (std::size_t i = 0; i < FGroups.size() && i < result.rects.size(); ++i)
+    FGroups[i]->setGeometry(result.rects[i].ToQRect());
   FAligning = false;
-  update();
+  RepaintGroups();
+  FViewport->update();
+  updateGeometry();
 }
 
-QSize TUiGroupBar::sizeHint() const { return {160, ContentHeight()}; }
+void TUiGroupBar::BringIntoView(TUiGroup* group) {
+  if (group && group->Opened()) Realign(group);
+}
 
-bool TUiGroupBar::event(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::ChildAdded:
-    case QEvent::ChildRemoved:
-    case QEvent::LayoutRequest:
-      QMetaObject::invokeMethod(this, [this] { Realign(); }, Qt::QueuedConnection);
-      break;
-    case QEvent::Polish:
-      Realign();
-      break;
-    default:
-      break;
+void TUiGroupBar::ItemSelected(TUiGroupItem* item) {
+  for (TUiGroup* group : std::vector<TUiGroup*>(FGroups))
+    if (group == item->Group() || group->ShowItemSelection()) group->ItemSelectedMessage(item);
+}
+
+void TUiGroupBar::Loaded() { Realign(); }
+
+QSize TUiGroupBar::sizeHint() const { return {160, std::max(FContentHeight, 2 * FGroupBorderSize)}; }
+
+void TUiGroupBar::RepaintGroups() {
+  for (TUiGroup* group : FGroups) group->update();
+}
+
+void TUiGroupBar::FocusChanged(QWidget* now) {
+  if (!now || !FViewport->isAncestorOf(now)) return;
+  for (TUiGroup* group : FGroups)
+    if (group->isAncestorOf(now)) {
+      group->SetOpened(true);
+      BringIntoView(group);
+      return;
+    }
+}
+
+// ---- Painting ----
+
+void TUiGroupBar::BackgroundChanged() {
+  FBackground = QImage();
+  if (FViewport) FViewport->update();
+}
+
+void TUiGroupBar::PaintBackground(QPainter& painter, const QRect& rect) {
+  (void)BackgroundAt(QPoint(0, 0));  // builds the picture
+  painter.drawImage(rect.topLeft(), FBackground, rect);
+}
+
+TColor TUiGroupBar::BackgroundAt(const QPoint& point) const {
+  const QSize size = FViewport ? FViewport->size() : QSize();
+  if (size.isEmpty()) return ColorToRGB(FColor);
+  if (FBackground.size() != size) {
+    FBackground = QImage(size, QImage::Format_RGB32);
+    FBackground.fill(ToQColor(FColor));
+    QPainter painter(&FBackground);
+    if (FStyle == gbsCategoryView && FUseGradients)
+      PaintShadedBar(painter, TRect::OfSize(size.width(), size.height()), FThemeAware && ThemesOn(),
+                     FColorAdjustment, FColor, FGradientPath == gpTopToBottom ? 0 : 1);
   }
-  return QWidget::event(event);
-}
-
-void TUiGroupBar::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  Realign();
+  const int x = std::clamp(point.x(), 0, size.width() - 1);
+  const int y = std::clamp(point.y(), 0, size.height() - 1);
+  return ColorFromQColor(FBackground.pixelColor(x, y));
 }
 
 void TUiGroupBar::paintEvent(QPaintEvent*) {
+  const TRect all = TRect::OfSize(width(), height());
+  if (ClientRect() == all) return;
   QPainter painter(this);
-  const QColor base = palette().color(QPalette::Mid);
-  QLinearGradient gradient(0, 0, 0, height());
-  gradient.setColorAt(0, Mix(base, Qt::white, 0.45));
-  gradient.setColorAt(1, base);
-  painter.fillRect(rect(), gradient);
+  TInnerOuterFrames frames;
+  frames.outerStyle = FFrames.borderOuter;
+  frames.innerStyle = FFrames.borderInner;
+  frames.sides = FFrames.borderSides;
+  frames.bevelWidth = FFrames.bevelWidth;
+  frames.borderWidth = 0;
+  frames.borderColor = FBorderColor;
+  frames.highlightColor = FBorderHighlight;
+  frames.shadowColor = FBorderShadow;
+  frames.flatColor = FFlatColor;
+  frames.flatAdjustment = FFlatColorAdjustment;
+  frames.color = FColor;
+  frames.parentColor = ParentControlColor(this, clBtnFace);
+  PaintInnerOuterFrames(painter, all, frames);
+}
+
+// ---- Events ----
+
+void TUiGroupBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Frame();
+  Realign();
 }
 
 void TUiGroupBar::wheelEvent(QWheelEvent* event) {
-  const int notches = event->angleDelta().y() / 120;
-  if (notches != 0) SetScrollPosition(FScrollPosition - notches * 10);
+  // 10 pixels per notch of 120; finer wheels add up to notches.
+  FWheelDelta += event->angleDelta().y();
+  int position = FScrollPosition;
+  while (FWheelDelta >= 120) {
+    position -= 10;
+    FWheelDelta -= 120;
+  }
+  while (FWheelDelta <= -120) {
+    position += 10;
+    FWheelDelta += 120;
+  }
+  if (position != FScrollPosition) CallGuarded([this, position] { SetScrollPosition(position); });
   event->accept();
+}
+
+void TUiGroupBar::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && isEnabled()) setFocus(Qt::MouseFocusReason);
+}
+
+void TUiGroupBar::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) Realign();
 }

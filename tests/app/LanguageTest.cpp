@@ -94,7 +94,7 @@ struct FakeMainForm {
     rgbPrintMode->setObjectName(QStringLiteral("rgbPrintMode"));
     rgbPrintMode->SetItems({QStringLiteral("标准模式"), QStringLiteral("页模式")});
     rgbPrintMode->SetItemIndex(1);
-    rgNav = new TUiGroup(form.get());
+    rgNav = new TUiGroup(new TUiGroupBar(form.get()));
     rgNav->setObjectName(QStringLiteral("rgNav"));
     rgNav->SetCaption(QStringLiteral("快速导航"));
     QStringList nav;

@@ -334,7 +334,7 @@ TEST_F(MainFormTest, EveryRadioGroupFollowsItsButtonHoweverItWasChecked) {
     if (which == "rgbCommSetUSB") Get<TUiRadioGroup>("CommRG")->SetItemIndex(2);
     for (const bool accessible : {true, false}) {
       const int target = group->ItemIndex() == 1 ? 0 : 1;
-      QRadioButton* button = group->GetButton(target);
+      TUiRadioButton* button = group->GetButton(target);
       ASSERT_NE(button, nullptr) << name;
       if (accessible) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);

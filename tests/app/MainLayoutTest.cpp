@@ -35,6 +35,12 @@ TEST_P(MainLayoutTest, ShellPagesShowWholeCaptions) {
       Save(where);
     }
   CheckPage(Get<QWidget>("pnlNav"), QStringLiteral("navigation"));
+  // With the factory item and its separator, as Ctrl+Alt+F8 shows them.
+  TUiGroupItems& nav = Get<TUiGroup>("rgNav")->Items();
+  for (int index : {8, 9}) nav.GetItem(index)->SetVisible(true);
+  CheckPage(Get<QWidget>("pnlNav"), QStringLiteral("navigation with the factory item"));
+  Save(QStringLiteral("navigation-factory"));
+  for (int index : {8, 9}) nav.GetItem(index)->SetVisible(false);
 
   // Every page fits the window at 1024 x 768: none makes it grow.
   for (int index : {1, 2, 3, 4, 5, 9, 0}) {
