@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "widgets/UiGroupBar.h"
@@ -1088,6 +1089,13 @@ void TUiGroup::contextMenuEvent(QContextMenuEvent* event) {
     return;
   }
   QWidget::contextMenuEvent(event);
+}
+
+void TUiGroup::wheelEvent(QWheelEvent* event) {
+  // The bar scrolls, wherever over it the wheel turns.
+  if (!FGroupBar) return QWidget::wheelEvent(event);
+  FGroupBar->ScrollByWheel(event->angleDelta().y());
+  event->accept();
 }
 
 void TUiGroup::resizeEvent(QResizeEvent* event) {

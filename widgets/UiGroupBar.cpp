@@ -25,6 +25,10 @@ class TUiGroupBarViewport : public QWidget {
     QWidget::resizeEvent(event);
     FBar->BackgroundChanged();
   }
+  void wheelEvent(QWheelEvent* event) override {
+    FBar->ScrollByWheel(event->angleDelta().y());
+    event->accept();
+  }
   void mousePressEvent(QMouseEvent* event) override {
     // A press on the bar itself gives it the focus.
     if (event->button() == Qt::LeftButton && FBar->isEnabled()) FBar->setFocus(Qt::MouseFocusReason);
@@ -385,8 +389,12 @@ void TUiGroupBar::resizeEvent(QResizeEvent* event) {
 }
 
 void TUiGroupBar::wheelEvent(QWheelEvent* event) {
-  // 10 pixels per notch of 120; finer wheels add up to notches.
-  FWheelDelta += event->angleDelta().y();
+  ScrollByWheel(event->angleDelta().y());
+  event->accept();
+}
+
+void TUiGroupBar::ScrollByWheel(int angleDelta) {
+  FWheelDelta += angleDelta;
   int position = FScrollPosition;
   while (FWheelDelta >= 120) {
     position -= 10;
@@ -397,7 +405,6 @@ void TUiGroupBar::wheelEvent(QWheelEvent* event) {
     FWheelDelta += 120;
   }
   if (position != FScrollPosition) CallGuarded([this, position] { SetScrollPosition(position); });
-  event->accept();
 }
 
 void TUiGroupBar::mousePressEvent(QMouseEvent* event) {

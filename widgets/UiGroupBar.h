@@ -410,6 +410,7 @@ class TUiGroup : public QWidget {
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool event(QEvent* event) override;
@@ -578,6 +579,9 @@ class TUiGroupBar : public QWidget, public IUiLoadable {
   void SetScrollPosition(int position);
   int ContentHeight() const { return FContentHeight; }
 
+  // A turn of the wheel anywhere over the bar: 10 pixels per notch of 120 (down scrolls down);
+  // finer wheels add up to notches.
+  void ScrollByWheel(int angleDelta);
   // Stacks the groups again (after `aligned` changed, when given).
   void Realign(TUiGroup* aligned = nullptr);
   // Scrolls an opened group into view.

@@ -413,6 +413,13 @@ TEST_F(MainFormTest, NavigationItemsSelectTheirPages) {
   TUiGroup* nav = Get<TUiGroup>("rgNav");
   EXPECT_EQ(ActivePage(), Get<TUiTabSheet>("tsCommSet"));
   EXPECT_TRUE(nav->Items().GetItem(0)->Selected());
+  // The group's stored look: red hot items, a blue selection frame.
+  EXPECT_EQ(nav->Tag(), 14);
+  EXPECT_EQ(nav->ItemHotColor(), clRed);
+  EXPECT_EQ(nav->SelectionColor(), clBlue);
+  EXPECT_EQ(nav->CaptionHotColor(), clDefault);
+  EXPECT_TRUE(nav->ShowItemSelection());
+  EXPECT_EQ(nav->GroupBar(), Get<TUiGroupBar>("UiGroupBar1"));
   const std::pair<int, const char*> pages[] = {
       {1, "tsParamSet"}, {2, "tsLogoSet"}, {3, "tsOtherSet"}, {5, "uitbshtTabSheet6"},
       {9, "tsFactoryTest"}, {10, "TabSheet3"}, {4, "tsFontSet"}, {0, "tsCommSet"}};

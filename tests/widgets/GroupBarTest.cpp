@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "tests/widgets/WidgetSupport.h"
 #include "widgets/UiGroupBar.h"
+#include "widgets/UiSpinEdit.h"
 
 namespace {
 
@@ -338,10 +341,11 @@ struct Bar {
       if (row.item == index) return row.captionRect.ToQRect().center();
     return {};
   }
+  // A wheel turned over the group: the bar takes it.
   void Wheel(int delta) {
     QWheelEvent event(QPointF(20, 20), QPointF(20, 20), QPoint(), QPoint(0, delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(bar, &event);
+    QApplication::sendEvent(group, &event);
   }
 };
 
@@ -411,6 +415,95 @@ TEST(GroupBar, HotTrackingLeavesExactlyOneItemHot) {
                                                   b.group->Items().GetItem(3), nullptr}));
   QTest::mouseMove(b.group, QPoint(20, 5));
   EXPECT_EQ(b.group->CaptionState(), 1) << "over the caption";
+}
+
+TEST(GroupBar, CursorHintAndPopupFollowTheItemUnderTheMouse) {
+  Bar b;
+  QTest::mouseMove(b.group, b.CaptionOf(1));
+  EXPECT_EQ(b.group->cursor().shape(), Qt::PointingHandCursor);
+  QHelpEvent help(QEvent::ToolTip, b.CaptionOf(1), b.group->mapToGlobal(b.CaptionOf(1)));
+  QApplication::sendEvent(b.group, &help);
+  EXPECT_EQ(QToolTip::text(), "参数") << "the item's hint";
+  QToolTip::hideText();
+  QTest::mouseMove(b.group, QPoint(b.group->width() - 3, b.CaptionOf(1).y()));
+  EXPECT_EQ(b.group->cursor().shape(), Qt::ArrowCursor);
+  QTest::mouseMove(b.group, QPoint(20, 5));
+  EXPECT_EQ(b.group->cursor().shape(), Qt::PointingHandCursor) << "a caption that closes the group";
+
+  std::vector<int> popups;
+  b.group->OnItemPopupMenu = [&](TUiGroup*, TUiGroupItem* item) { popups.push_back(item->Tag()); };
+  QTest::mouseClick(b.group, Qt::RightButton, {}, b.CaptionOf(3));
+  QTest::mousePress(b.group, Qt::RightButton, {}, b.CaptionOf(3));
+  QTest::mouseRelease(b.group, Qt::RightButton, {}, b.CaptionOf(0));  // released elsewhere
+  EXPECT_EQ(popups, std::vector<int>({160}));
+  EXPECT_TRUE(b.clicked.empty()) << "the right button clicks nothing";
+}
+
+TEST(GroupBar, TheGroupPaintsItsCaptionFramesSeparatorsAndSelection) {
+  widgettest::ScopedSysColors colors;
+  Bar b;
+  b.bar->SetUseGradients(false);
+  b.group->Items().GetItem(0)->SetSelected(true);
+  const QImage image = b.bar->Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QPoint at = b.group->pos();
+  auto px = [&](int x, int y) { return widgettest::At(image, at.x() + x, at.y() + y); };
+  const TColor bar = widgettest::Rgb(clBtnShadow);
+  const int w = b.group->width();
+  const int h = b.group->height();
+  const int caption = b.group->CaptionHeight();
+  // The top corners, three pixels each, are the bar's.
+  for (const QPoint& p : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(w - 1, 0), QPoint(w - 2, 0),
+                          QPoint(w - 1, 1)})
+    EXPECT_EQ(px(p.x(), p.y()), bar) << p.x() << "," << p.y();
+  EXPECT_EQ(px(2, 0), widgettest::Rgb(clHighlightText)) << "the caption colour";
+  // The item area: framed left, right and bottom in the border colour, filled with the colour.
+  EXPECT_EQ(px(0, caption + 1), widgettest::Rgb(clBtnHighlight));
+  EXPECT_EQ(px(w - 1, caption + 1), widgettest::Rgb(clBtnHighlight));
+  EXPECT_EQ(px(3, h - 1), widgettest::Rgb(clBtnHighlight));
+  EXPECT_EQ(px(1, caption + 1), widgettest::Rgb(clBtnFace));
+  // The separator: a line from 8 to width - 8 in the divider colour, halfway down its row.
+  const auto& rows = b.group->Layout().rows;
+  const auto separator = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.separator; });
+  ASSERT_NE(separator, rows.end());
+  const int line = separator->y + b.group->ItemHeight() / 2;
+  EXPECT_EQ(px(8, line), widgettest::Rgb(clHighlight));
+  EXPECT_EQ(px(w - 9, line), widgettest::Rgb(clHighlight));
+  EXPECT_EQ(px(7, line), widgettest::Rgb(clBtnFace));
+  EXPECT_EQ(px(w - 8, line), widgettest::Rgb(clBtnFace));
+  // The selected item: a frame 2 pixels around its text rectangle, filled lighter.
+  const TRect text = rows[0].textRect;
+  EXPECT_EQ(px(text.Left - 2, text.Top), widgettest::Rgb(clHighlight));
+  EXPECT_EQ(px(text.Right + 1, text.Top), widgettest::Rgb(clHighlight));
+  EXPECT_EQ(px(text.Right, text.Top), LightenBy(clHighlight, 80));
+}
+
+TEST(GroupBar, OutlookGroupsScrollTheirItemsWithTheButtons) {
+  QWidget window;
+  auto* bar = new TUiGroupBar(&window);
+  bar->SetStyle(gbsOutlook);
+  auto* group = new TUiGroup(bar);
+  QStringList items;
+  for (int i = 0; i < 12; ++i) items << QStringLiteral("Item %1").arg(i);
+  group->SetItemList(items);
+  for (int i = 0; i < 12; ++i) group->Items().GetItem(i)->OnClick = [](TUiGroupItem*) {};
+  bar->resize(190, 150);
+  window.resize(200, 160);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(group->height(), 150) << "the one group takes the bar";
+  TUiRapidFireButton* up = group->ScrollUpButton();
+  TUiRapidFireButton* down = group->ScrollDownButton();
+  EXPECT_FALSE(up->isVisible());
+  EXPECT_TRUE(down->isVisible()) << "the items are taller than the group";
+  EXPECT_EQ(down->geometry(), QRect(group->width() - 21, 150 - 21, 17, 17));
+  QTest::mouseClick(down, Qt::LeftButton, {}, QPoint(8, 8));
+  EXPECT_EQ(group->TopIndex(), 1);
+  EXPECT_TRUE(up->isVisible());
+  EXPECT_EQ(up->geometry(), QRect(group->width() - 21, group->CaptionHeight() + 4, 17, 17));
+  EXPECT_EQ(group->Layout().rows.front().item, 1);
+  QTest::mouseClick(up, Qt::LeftButton, {}, QPoint(8, 8));
+  EXPECT_EQ(group->TopIndex(), 0);
+  EXPECT_FALSE(up->isVisible());
 }
 
 TEST(GroupBar, TheCaptionClosesAndOpensTheGroupAndTheBarRestacks) {
