@@ -147,6 +147,8 @@ namespace Defs {
   X(FlashSaveFail, "读取Flash...失败! 文件没有保存: %1") \
   X(FlashReadCancelCaption, "取消读取") \
   X(PictureReadFail, "图片文件不能读取: %1") \
+  X(WifiKeyPrecalculated, "预计算密钥(64位十六进制)") \
+  X(UdpPortInUse, "本机UDP端口%1无法使用（%2），可能已被其他程序或本程序的另一个副本占用。") \
 
 #define TESSARO_DEFINE_MESSAGE(name, text) QString name = QStringLiteral(text);
 TESSARO_MESSAGES(TESSARO_DEFINE_MESSAGE)
@@ -655,6 +657,9 @@ void RefillMainForm(QWidget* mainForm, platform::IniFile& ini, int number) {
   FillItems(mainForm, "cbxFontHeightMul",
             Texts({&FontHeightMul1, &FontHeightMul2, &FontHeightMul3, &FontHeightMul4,
                    &FontHeightMul5, &FontHeightMul6, &FontHeightMul7, &FontHeightMul8}));
+  // The key types but the pre-calculated key are the same in every language.
+  if (auto* keyType = Control<QComboBox>(mainForm, "cbb_wifi_keyType"); keyType && keyType->count() > 3)
+    keyType->setItemText(3, WifiKeyPrecalculated);
 }
 
 // Qt's own texts (the Yes, No, OK and Cancel of message boxes and dialogs) in the language of

@@ -142,6 +142,10 @@ extern QString FlashReadCancelled;
 extern QString FlashSaveFail;
 extern QString FlashReadCancelCaption;
 extern QString PictureReadFail;
+// The fourth item of the Wi-Fi key types (cbb_wifi_keyType).
+extern QString WifiKeyPrecalculated;
+// The framed link's own UDP port %1 cannot be bound; %2 is the system's reason.
+extern QString UdpPortInUse;
 
 // ---- Text arrays (one section each, keys "0", "1", ...) ----
 extern QStringList Drawerstr;   // 2 entries, cbb_Drawer

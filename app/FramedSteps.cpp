@@ -18,6 +18,8 @@ constexpr int kDefaultFramedPort = 5013;
 
 QString ErrorText(const std::exception& error) {
   if (const auto* input = dynamic_cast<const app::ParamInputError*>(&error)) return input->Message();
+  if (const auto* bind = dynamic_cast<const UDPBindError*>(&error))
+    return Defs::UdpPortInUse.arg(bind->Port()).arg(bind->Reason());
   return QString::fromUtf8(error.what());
 }
 

@@ -261,6 +261,9 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   FormClose();
+  // The settings are written as the window closes, whatever ran or failed before; destroying
+  // the window writes them again (also when it goes without being closed).
+  LoadSaveConfig(false);
   QWidget::closeEvent(event);
 }
 

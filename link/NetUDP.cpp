@@ -24,7 +24,6 @@ TNetUDP::TNetUDP(std::uint16_t localPort)
   window_ = std::make_unique<platform::MessageWindow>(
       [this](platform::PostedMessage& message) { HandleMessage(message); });
   Report(8, QStringLiteral("Initializing Winsock"));
-  Loaded();
 }
 
 TNetUDP::~TNetUDP() {
@@ -35,11 +34,12 @@ TNetUDP::~TNetUDP() {
 void TNetUDP::Loaded() {
   socket_ = std::make_unique<platform::UdpSocket>();
   bindError_.clear();
+  bindReason_.clear();
   readPosted_ = false;
   if (!socket_->Bind(static_cast<std::uint16_t>(localPort_))) {
     bindError_ = socket_->ErrorString();
+    bindReason_ = socket_->BindErrorReason();
     if (bindError_.isEmpty()) bindError_ = QStringLiteral("Cannot bind UDP port %1").arg(localPort_);
-    Report(8, bindError_);
     return;
   }
   socket_->OnReadyRead = [this](std::size_t) {
@@ -65,8 +65,13 @@ void TNetUDP::SetLocalPort(int port) {
     socket_->OnReadyRead = nullptr;
     socket_->Close();
   }
+  socket_.reset();
   localPort_ = port;
-  Loaded();
+}
+
+bool TNetUDP::Bind() {
+  if (!IsBound()) Loaded();
+  return IsBound();
 }
 
 bool TNetUDP::IsBound() const { return socket_ && socket_->IsBound(); }
@@ -75,13 +80,15 @@ void TNetUDP::Report(int level, const QString& status) {
   if (level <= reportLevel_ && OnStatus) OnStatus(this, status);
 }
 
-void TNetUDP::RaiseError(const QString& text) {
+QString TNetUDP::ReportError(const QString& text) {
   Report(16, QStringLiteral("Checking Error In Error Manager"));
   const QString message = text.isEmpty() ? QStringLiteral("Unknown Error No. 0") : text;
   Report(8, QStringLiteral("Looking Up Error Message"));
   Report(8, message);
-  throw UDPSockError(message);
+  return message;
 }
+
+void TNetUDP::RaiseError(const QString& text) { throw UDPSockError(ReportError(text)); }
 
 std::optional<std::uint32_t> TNetUDP::LookUp(const QString& host) {
   const std::uint64_t serial = ++lookupSerial_;
@@ -130,7 +137,7 @@ void TNetUDP::Send(const std::uint8_t* buffer, int length) {
   if (*address == 0) RaiseError(QStringLiteral("Null Remote Address"));
   remoteAddress_ = address;
 
-  if (!IsBound()) RaiseError(bindError_);
+  if (!Bind()) throw UDPBindError(localPort_, ReportError(bindError_), bindReason_);
   Report(2, QStringLiteral("Sending Data"));
   if (!socket_->SendTo(*address, static_cast<std::uint16_t>(remotePort_), buffer,
                        static_cast<std::size_t>(length))) {

@@ -4,8 +4,9 @@
 // Read notifications and host look-up completions reach the component as message 1125 through
 // its hidden message window; there is no thread of its own.
 //
-// A local port that cannot be bound does not stop the component from being made: the failure is
-// kept and raised as UDPSockError by the first Send.
+// The socket is bound when it is first used (the first Send, or Bind), not when the component is
+// made, so a program that holds one binds nothing at start-up. A local port that cannot be bound
+// raises UDPBindError from that Send; the next Send tries to bind again.
 
 #include "platform/MessageWindow.h"
 #include "platform/Net.h"
@@ -29,12 +30,26 @@ class UDPSockError : public std::runtime_error {
   QString message_;
 };
 
+// The local port could not be bound (taken by another program, or not allowed).
+class UDPBindError : public UDPSockError {
+ public:
+  UDPBindError(int port, const QString& message, const QString& reason)
+      : UDPSockError(message), port_(port), reason_(reason) {}
+  int Port() const { return port_; }
+  // The system's own text ("Address already in use").
+  const QString& Reason() const { return reason_; }
+
+ private:
+  int port_;
+  QString reason_;
+};
+
 class TNetUDP {
  public:
   static constexpr unsigned kMsgSocket = 1125;  // WM_USER + 101
   static constexpr std::size_t kReceiveBufferSize = 2048;
 
-  // Binds to 0.0.0.0:localPort at once (0 = any free port).
+  // Binds to 0.0.0.0:localPort when first used (0 = any free port).
   explicit TNetUDP(std::uint16_t localPort = 0);
   ~TNetUDP();
   TNetUDP(const TNetUDP&) = delete;
@@ -46,18 +61,22 @@ class TNetUDP {
   void SetRemotePort(int port) { remotePort_ = port; }
   // The port asked for, or, when that was 0, the one the system gave.
   int LocalPort() const;
-  // Closes the socket and binds a new one to the port.
+  // Closes the socket; the next use binds a new one to the port.
   void SetLocalPort(int port);
   int ReportLevel() const { return reportLevel_; }
   void SetReportLevel(int level) { reportLevel_ = level; }
 
-  // True while the socket is bound; BindError() says why not.
+  // Binds the socket unless it is bound; false when the port cannot be bound (BindError() says
+  // why).
+  bool Bind();
+  // True while the socket is bound; BindError() says why the last try to bind failed.
   bool IsBound() const;
   QString BindError() const { return bindError_; }
 
-  // Sends one datagram to RemoteHost:RemotePort. A host name is looked up on a worker thread
-  // while the GUI thread keeps processing events. Raises UDPSockError ("Invalid buffer",
-  // "Host Lookup Canceled", "Null Remote Address", the bind failure, a refused or failed send).
+  // Sends one datagram to RemoteHost:RemotePort, binding the socket first when it is not. A host
+  // name is looked up on a worker thread while the GUI thread keeps processing events. Raises
+  // UDPSockError ("Invalid buffer", "Host Lookup Canceled", "Null Remote Address", a refused or
+  // failed send) or UDPBindError.
   void Send(const std::uint8_t* buffer, int length);
   // Copies the last datagram received into buffer (at most capacity bytes); returns its length.
   int ReadBuffer(std::uint8_t* buffer, int capacity) const;
@@ -81,6 +100,8 @@ class TNetUDP {
 
   void Loaded();
   void Report(int level, const QString& status);
+  // Reports an error the way the status event expects; returns its text.
+  QString ReportError(const QString& text);
   [[noreturn]] void RaiseError(const QString& text);
   void HandleMessage(platform::PostedMessage& message);
   void SocketReadable();
@@ -93,6 +114,7 @@ class TNetUDP {
   int localPort_ = 0;
   int reportLevel_ = 1;
   QString bindError_;
+  QString bindReason_;
   bool readPosted_ = false;
   std::optional<std::uint32_t> remoteAddress_;
 

@@ -307,7 +307,7 @@ void TVornMBusComm::SetActive(bool open) {
         break;
       }
       case tmTCPIP:
-        break;  // the socket is bound from creation
+        break;  // the socket is bound by its first send
     }
     log_.Clear();
     return;

@@ -192,6 +192,7 @@ struct UdpSocket::Impl {
   int fd = -1;
   std::uint16_t port = 0;
   QString error;
+  QString reason;  // the system's own text of the last failure to bind
   std::unique_ptr<QSocketNotifier> notifier;
   std::shared_ptr<Life> life = std::make_shared<Life>();
   int inSignal = 0;
@@ -212,12 +213,14 @@ bool UdpSocket::Bind(std::uint16_t port) {
   Close();
   const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) {
-    d_->error = QStringLiteral("Cannot create a UDP socket: %1").arg(SystemErrorText(errno));
+    d_->reason = SystemErrorText(errno);
+    d_->error = QStringLiteral("Cannot create a UDP socket: %1").arg(d_->reason);
     return false;
   }
   const sockaddr_in local = SocketAddress(INADDR_ANY, port);
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-    d_->error = QStringLiteral("Cannot bind UDP port %1: %2").arg(port).arg(SystemErrorText(errno));
+    d_->reason = SystemErrorText(errno);
+    d_->error = QStringLiteral("Cannot bind UDP port %1: %2").arg(port).arg(d_->reason);
     ::close(fd);
     return false;
   }
@@ -227,6 +230,7 @@ bool UdpSocket::Bind(std::uint16_t port) {
   d_->fd = fd;
   d_->port = ntohs(bound.sin_port);
   d_->error.clear();
+  d_->reason.clear();
 
   // Like an asynchronous select for reading: one notification, then none until the datagram has
   // been read. A handler that does not read is therefore not called again and again.
@@ -307,6 +311,7 @@ long UdpSocket::ReadDatagram(std::uint8_t* buffer, std::size_t capacity, std::ui
 }
 
 QString UdpSocket::ErrorString() const { return d_->error; }
+QString UdpSocket::BindErrorReason() const { return d_->reason; }
 
 // ---------------------------------------------------------------------------------------------
 // TCP

@@ -51,6 +51,8 @@ class UdpSocket {
   std::function<void(std::size_t)> OnReadyRead;
 
   QString ErrorString() const;
+  // The system's own text of the last failure to bind (as "Address already in use").
+  QString BindErrorReason() const;
 
  private:
   struct Impl;

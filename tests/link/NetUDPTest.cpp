@@ -25,6 +25,7 @@ struct Arrival {
 class NetUdpTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(udp_.Bind()) << udp_.BindError().toStdString();
     udp_.OnDataReceived = [this](TNetUDP* sender, int numberBytes, const QString& fromIP,
                                  int port) {
       std::vector<std::uint8_t> bytes(TNetUDP::kReceiveBufferSize + 16);
@@ -137,6 +138,7 @@ TEST_F(NetUdpTest, SendErrors) {
 
 TEST_F(NetUdpTest, EmptyBufferCanBeReplacedByTheHandler) {
   TNetUDP receiver(0);
+  ASSERT_TRUE(receiver.Bind());
   std::vector<std::uint8_t> got;
   receiver.OnDataReceived = [&](TNetUDP* sender, int n, const QString&, int) {
     got.resize(static_cast<std::size_t>(n));
@@ -158,27 +160,31 @@ TEST_F(NetUdpTest, EmptyBufferCanBeReplacedByTheHandler) {
   EXPECT_EQ(got, (std::vector<std::uint8_t>{0x42, 0x43}));
 }
 
-TEST(NetUdp, TakenLocalPortIsReportedWhenUsedNotAtCreation) {
+TEST(NetUdp, TheSocketIsBoundByItsFirstUseAndATakenPortIsTriedAgainByTheNext) {
   TNetUDP first(0);
-  ASSERT_TRUE(first.IsBound());
+  EXPECT_FALSE(first.IsBound()) << "nothing is bound when the component is made";
+  ASSERT_TRUE(first.Bind());
   const auto port = static_cast<std::uint16_t>(first.LocalPort());
-  std::unique_ptr<TNetUDP> second;
-  ASSERT_NO_THROW(second = std::make_unique<TNetUDP>(port));
+  auto second = std::make_unique<TNetUDP>(port);
   EXPECT_FALSE(second->IsBound());
-  EXPECT_FALSE(second->BindError().isEmpty());
   second->SetRemoteHost("127.0.0.1");
   second->SetRemotePort(port);
   const std::uint8_t b = 1;
   try {
     second->Send(&b, 1);
     FAIL() << "no error";
-  } catch (const UDPSockError& e) {
+  } catch (const UDPBindError& e) {
+    EXPECT_EQ(e.Port(), port);
     EXPECT_EQ(e.Message(), second->BindError());
+    EXPECT_TRUE(e.Message().contains(QString::number(port))) << e.Message().toStdString();
+    EXPECT_FALSE(e.Reason().isEmpty());
   }
-  // Another port makes it usable.
-  second->SetLocalPort(0);
-  EXPECT_TRUE(second->IsBound());
+  EXPECT_FALSE(second->IsBound());
+  // Once the port is free, the next send binds it and goes out.
+  first.SetLocalPort(0);
   EXPECT_NO_THROW(second->Send(&b, 1));
+  EXPECT_TRUE(second->IsBound());
+  EXPECT_EQ(second->LocalPort(), port);
 }
 
 }  // namespace

@@ -497,6 +497,7 @@ TEST(VornMBusComm, DefaultsOfANewLink) {
   EXPECT_EQ(DefaultFramedChannels().udpLocalPort, 5001);
   EXPECT_EQ(link.NetUDP().RemotePort(), 5001);
   EXPECT_EQ(link.NetUDP().ReportLevel(), 16);
+  EXPECT_FALSE(link.NetUDP().IsBound()) << "the UDP socket is bound by its first send";
   // The serial link got the link's settings.
   ASSERT_NE(serial, nullptr);
   EXPECT_EQ(serial->BaudRate(), tbr9600);

@@ -231,6 +231,7 @@ TEST_F(UdpLink, OnlyThePrinterCanAnswer) {
     const char* source;
     bool ok;
   };
+  ASSERT_TRUE(link_->NetUDP().Bind());
   for (const Case& c : {Case{"127.0.0.2", false}, Case{"127.0.0.1", true}}) {
     SCOPED_TRACE(c.source);
     const std::uint16_t port = LinkPort();
