@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStackedWidget>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -209,34 +208,6 @@ void TMainForm::FormShow() {
   // The language list names the language on the screen, not one the settings file remembers.
   ui->cb_Lng->setCurrentIndex(language - 1);
   ShowWifiKeyPage();
-}
-
-void TMainForm::ShowWifiKeyPage() {
-  auto* keyType = findChild<QComboBox*>(QStringLiteral("cbb_wifi_keyType"));
-  auto* notebook = findChild<QStackedWidget*>(QStringLiteral("nb1"));
-  if (!keyType || !notebook) return;
-  auto showPage = [notebook](const QString& name) {
-    if (auto* page = notebook->findChild<QWidget*>(name)) notebook->setCurrentWidget(page);
-  };
-  switch (keyType->currentIndex()) {
-    case 0:
-      showPage(QStringLiteral("None"));
-      break;
-    case 1:
-      showPage(QStringLiteral("WEPPage"));
-      if (auto* length = findChild<QComboBox*>(QStringLiteral("cbbKeyLengthCbx")))
-        length->setCurrentIndex(0);
-      // The hidden two-digit WEP key edits start at "00".
-      for (int i = 1; i <= 52; ++i)
-        if (auto* edit = findChild<QLineEdit*>(QStringLiteral("edtKeysEdt%1").arg(i)))
-          edit->setText(QStringLiteral("00"));
-      break;
-    case 2:
-      showPage(QStringLiteral("CalculatedPage"));
-      break;
-    default:
-      break;
-  }
 }
 
 void TMainForm::FormClose() {

@@ -42,7 +42,8 @@ void TMainForm::btn16Click() {
     platform::ShowError(QStringLiteral("%1 could not be read: %2").arg(*path, error), Defs::ErrorInfo);
     return;
   }
-  // Indexes are set directly: the domain's channel boxes and the key page keep their state.
+  // Indexes are set directly: the key page and the channel boxes' check marks keep their state;
+  // which boxes can be changed follows the domain loaded.
   WriteParamPage(values);
   WriteWifiPage(wifi);
 }

@@ -16,6 +16,10 @@ class WifiPage;
 // other the pre-calculated key) and changes nothing else.
 void ShowWifiKeyEditor(Ui::WifiPage& page, int keyType);
 
+// Enables the channel boxes the chosen regulatory domain allows and disables the others; their
+// check marks stay.
+void EnableWifiChannels(Ui::WifiPage& page);
+
 // The parameter and Wi-Fi pages of the main window as the parameter operations see them.
 class TParamPages {
  public:
@@ -26,6 +30,7 @@ class TParamPages {
   app::ParamPageValues Read() const;
   void Write(const app::ParamPageValues& values) const;
   app::WifiPageValues ReadWifi() const;
+  // Also enables the channel boxes of the domain written.
   void WriteWifi(const app::WifiPageValues& values) const;
 
   template <typename T>

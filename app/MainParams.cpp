@@ -486,6 +486,7 @@ app::WifiPageValues TParamPages::ReadWifi() const {
 
 void TParamPages::WriteWifi(const app::WifiPageValues& values) const {
   WriteFields(form_, WifiPageFields(), values);
+  EnableWifiChannels(wifi_);
 }
 
 void TParamPages::Focus(const QString& name) const { FocusControl(&form_, name); }
@@ -768,28 +769,26 @@ void TParamTransfer::RunUpload() {
   PrinterKind = app::PrinterKindOf(DataAreaBlock(link_));
   run_->Status(QStringLiteral("上传参数..."));
 
-  const int codePage = platform::AnsiCodePage();
   if (!RequestBlock(app::TPrnParamBlock::kBlockNumber, false)) return;
-  {
-    app::ParamPageValues values = pages_.Read();
-    app::TPrnParamBlock::Read(DataAreaBlock(link_), values, pages_.CodePageItems(), codePage);
-    pages_.Write(values);
-  }
-
+  const ParamBlock prn = DataAreaBlock(link_);
   if (!RequestBlock(app::TNetParamBlock::kBlockNumber, true)) return;
-  {
-    app::ParamPageValues values = pages_.Read();
-    app::WifiPageValues wifi = pages_.ReadWifi();
-    app::TNetParamBlock::Read(DataAreaBlock(link_), values, wifi, codePage);
-    link_.DataArea.fill(0);  // the key read back stays in the controls only
-    pages_.Write(values);
-    pages_.WriteWifi(wifi);
-    // The key editor of the key type read back (nothing else of the page changes).
-    pages_.ShowKeyEditor(wifi.cbb_wifi_keyType);
-  }
+  const ParamBlock net = DataAreaBlock(link_);
+  link_.DataArea.fill(0);  // the key read back goes into the controls only
 
   run_->Status(Defs::Disconnect);
   if (!run_->Step([&] { return link_.SayGoodbye(device_, 0); })) return run_->Fail(Defs::DisconnectFail);
+
+  // Only a read-back that ended well changes the controls: one that failed or was cancelled on
+  // the way leaves them as they were.
+  const int codePage = platform::AnsiCodePage();
+  app::ParamPageValues values = pages_.Read();
+  app::WifiPageValues wifi = pages_.ReadWifi();
+  app::TPrnParamBlock::Read(prn, values, pages_.CodePageItems(), codePage);
+  app::TNetParamBlock::Read(net, values, wifi, codePage);
+  pages_.Write(values);
+  pages_.WriteWifi(wifi);
+  // The key editor of the key type read back (nothing else of the page changes).
+  pages_.ShowKeyEditor(wifi.cbb_wifi_keyType);
   paramsReadBack_ = true;
   run_->Finish();
 }

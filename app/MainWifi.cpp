@@ -44,6 +44,13 @@ ChannelSpan DomainChannels(int domain) {
 
 }  // namespace
 
+void EnableWifiChannels(Ui::WifiPage& page) {
+  const ChannelSpan span = DomainChannels(page.cbbDoMainCbx->currentIndex());
+  const auto boxes = ChannelBoxes(page);
+  for (int channel = 1; channel <= int(boxes.size()); ++channel)
+    boxes[channel - 1]->setEnabled(channel >= span.first && channel <= span.last);
+}
+
 void ShowWifiKeyEditor(Ui::WifiPage& page, int keyType) {
   switch (keyType) {
     case 0: page.nb1->setCurrentWidget(page.None); break;
@@ -62,10 +69,14 @@ void TMainForm::ResetChannelBoxes() {
 
 void TMainForm::cbbDoMainCbxChange() {
   ResetChannelBoxes();
-  const ChannelSpan span = DomainChannels(wui->cbbDoMainCbx->currentIndex());
-  const auto boxes = ChannelBoxes(*wui);
-  for (int channel = 1; channel <= int(boxes.size()); ++channel)
-    boxes[channel - 1]->setEnabled(channel >= span.first && channel <= span.last);
+  EnableWifiChannels(*wui);
+}
+
+void TMainForm::ShowWifiKeyPage() {
+  // The key editor of the key type the settings chose (none chosen: the page shown at start).
+  if (wui->cbb_wifi_keyType->currentIndex() >= 0) cbb_wifi_keyTypeChange();
+  // The channels the domain shown allows can be changed; the boxes keep their values.
+  EnableWifiChannels(*wui);
 }
 
 void TMainForm::cbb_wifi_keyTypeChange() {

@@ -116,6 +116,21 @@ int CheckedWepKey(const WifiPageValues& w) {
   return -1;
 }
 
+// The wireless printer number as the 32 bits of bytes 168..171: an empty field is a number
+// never set (all bits 1); otherwise a decimal number up to 4294967295 (a negative one, as older
+// versions showed numbers from 2^31 on, stands for the same bits).
+constexpr std::uint32_t kUnsetWirelessNumber = 0xFFFFFFFFu;
+std::optional<std::uint32_t> WirelessNumber(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) return kUnsetWirelessNumber;
+  bool ok = false;
+  const std::uint32_t number = trimmed.toUInt(&ok, 10);
+  if (ok) return number;
+  const int negative = trimmed.toInt(&ok, 10);
+  if (ok) return static_cast<std::uint32_t>(negative);
+  return std::nullopt;
+}
+
 QString WirelessNumberError(const QString& text) {
   return QStringLiteral("'%1' is not a valid integer value").arg(text);
 }
@@ -221,9 +236,9 @@ ParamBlock TPrnParamBlock::Build(const ParamPageValues& v, const PrinterKeptByte
   if (v.ck_Radio) {
     PutAddress(b, 160, v.WuxianPrinterIPEdit);
     PutAddress(b, 164, v.BaseIPEdit);
-    const auto number = TextToInt(v.WuxianPrinterIDEdit);
+    const auto number = WirelessNumber(v.WuxianPrinterIDEdit);
     if (!number) throw ParamInputError(WirelessNumberError(v.WuxianPrinterIDEdit));
-    PutLE32(b, 168, static_cast<std::uint32_t>(*number));
+    PutLE32(b, 168, *number);
   }
   if (!v.cbbsortVisible || !v.cbbJianFanVisible)
     std::copy(kept.deviceInfo.begin() + kPrinterType, kept.deviceInfo.begin() + kPrinterType + 4,
@@ -296,9 +311,9 @@ void TPrnParamBlock::Read(const ParamBlock& b, ParamPageValues& v, const QString
   v.edtlanyani = FieldText(b.data() + kBtName, kBtNameLen, codePage);
   v.WuxianPrinterIPEdit = AddressText(b.data() + 160);
   v.BaseIPEdit = AddressText(b.data() + 164);
-  const std::int32_t wirelessNumber =
-      static_cast<std::int32_t>(b[168] | (b[169] << 8) | (b[170] << 16) | (std::uint32_t(b[171]) << 24));
-  v.WuxianPrinterIDEdit = QString::number(wirelessNumber);
+  const std::uint32_t wirelessNumber =
+      b[168] | (b[169] << 8) | (b[170] << 16) | (std::uint32_t(b[171]) << 24);
+  v.WuxianPrinterIDEdit = wirelessNumber == kUnsetWirelessNumber ? QString() : QString::number(wirelessNumber);
 
   v.cbxUsbCommType = b[192] & 1;
   if (v.SpinEdit3Visible) {
@@ -495,7 +510,7 @@ ParamCheckResult CheckBlockInputs(const ParamPageValues& v, const WifiPageValues
       return {ParamCheckResult::InvalidAddress, QString::fromLatin1(a.field), QString::fromUtf8(e.what())};
     }
   }
-  if (v.ck_Radio && !TextToInt(v.WuxianPrinterIDEdit))
+  if (v.ck_Radio && !WirelessNumber(v.WuxianPrinterIDEdit))
     return {ParamCheckResult::InvalidNumber, QStringLiteral("WuxianPrinterIDEdit"),
             WirelessNumberError(v.WuxianPrinterIDEdit)};
   if (layout == ParamLayout::Current && w.cbb_wifi_keyType == 3 && !IsHexKey(w.edtPswEdt))

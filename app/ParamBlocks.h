@@ -76,12 +76,12 @@ struct ParamPageValues {
   bool ck_Radio = false;      // "无线": the wireless settings below are written only when checked
   QString WuxianPrinterIPEdit;
   QString BaseIPEdit;
-  QString WuxianPrinterIDEdit;  // 32-bit number
+  QString WuxianPrinterIDEdit;  // 32-bit number; empty: never set (FF FF FF FF)
 
   int cbxUsbCommType = 1;     // 0 USB virtual COM, 1 USB printer class
   int SpinEdit3 = 5;          // auto power-off minutes, 1..720; written only when shown
   bool SpinEdit3Visible = false;
-  QString Edit1 = QStringLiteral("00");  // "USB机号:"
+  QString Edit1 = QStringLiteral("00");  // "USB机号:", one byte (255: never set)
   int cbb_OutPaper = -1;      // "连续出纸模式:": 0 YES, 1 NO
   int cbb_1 = 8;              // paper margin, items "1".."9"
 

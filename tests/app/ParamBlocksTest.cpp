@@ -351,6 +351,9 @@ TEST(ParamBlocks, PrinterBlockSingleBytes) {
       {"power-off low byte", [](ParamPageValues& v) { v.SpinEdit3Visible = true; v.SpinEdit3 = 720; }, 208, 0xD0},
       {"power-off high byte", [](ParamPageValues& v) { v.SpinEdit3Visible = true; v.SpinEdit3 = 720; }, 209, 0x02},
       {"wireless number -1", [](ParamPageValues& v) { v.WuxianPrinterIDEdit = "-1"; }, 171, 0xFF},
+      {"wireless number never set", [](ParamPageValues& v) { v.WuxianPrinterIDEdit = ""; }, 168, 0xFF},
+      {"wireless number 4294967294", [](ParamPageValues& v) { v.WuxianPrinterIDEdit = "4294967294"; }, 168, 0xFE},
+      {"USB number 255", [](ParamPageValues& v) { v.Edit1 = "255"; }, 208, 0xFF},
       {"empty wireless IP", [](ParamPageValues& v) { v.WuxianPrinterIPEdit = ""; }, 160, 0x00},
       {"16-character name keeps its NUL at 128", [](ParamPageValues& v) { v.edtlanyani = "0123456789ABCDEF"; }, 128, 0x00},
       {"15-character name", [](ParamPageValues& v) { v.edtlanyani = "0123456789ABCDE"; }, 128, 0x01},
@@ -558,7 +561,8 @@ TEST(ParamBlocks, PrinterBlockReadBackRules) {
   EXPECT_EQ(v.cb_codepage, 1);
   EXPECT_TRUE(v.chkClear);  // hidden: left alone
   EXPECT_EQ(v.WuxianPrinterIPEdit, "255.255.255.255");
-  EXPECT_EQ(v.WuxianPrinterIDEdit, "-1");
+  EXPECT_EQ(v.WuxianPrinterIDEdit, "") << "a number never set";
+  EXPECT_EQ(v.Edit1, "255");
 
   // The code page item is found by its number, not by position.
   b[106] = 25;
@@ -841,9 +845,9 @@ TEST(ParamBlocks, BlockInputChecksMatchTheBuilders) {
       {"wireless number not a number",
        [](ParamPageValues& v, WifiPageValues&) { v.ck_Radio = true; v.WuxianPrinterIDEdit = "12a"; },
        ParamLayout::Short, ParamCheckResult::InvalidNumber, "WuxianPrinterIDEdit"},
-      {"wireless number empty",
+      {"wireless number empty: never set",
        [](ParamPageValues& v, WifiPageValues&) { v.ck_Radio = true; v.WuxianPrinterIDEdit = ""; },
-       ParamLayout::Current, ParamCheckResult::InvalidNumber, "WuxianPrinterIDEdit"},
+       ParamLayout::Current, ParamCheckResult::Ok, ""},
       {"pre-calculated key of 63 digits",
        [](ParamPageValues&, WifiPageValues& w) { w.cbb_wifi_keyType = 3; w.edtPswEdt = QString(63, 'A'); },
        ParamLayout::Current, ParamCheckResult::InvalidKey, "edtPswEdt"},

@@ -715,6 +715,7 @@ TEST_F(ParamDownloadTest, UploadFillsTheControlsFromTheBlocksThePrinterHolds) {
   app::WifiPageValues w;
   w.edt_wifi_ssid = QStringLiteral("Shop-WiFi");
   w.cbbDoMainCbx = 2;
+  w.chanelchkN[11] = true;  // Ch.12
   w.cbb_wifi_keyType = 2;
   w.edtPassPhraseEdt = QStringLiteral("secretpass1");
   w.edtDnsEdt1 = QStringLiteral("8.8.4.4");
@@ -733,6 +734,9 @@ TEST_F(ParamDownloadTest, UploadFillsTheControlsFromTheBlocksThePrinterHolds) {
   codePage->clear();
   codePage->addItems({QStringLiteral("0->英文"), QStringLiteral("3->Multilingual"), QStringLiteral("21->Thai")});
   const int thai = 2;
+  // FCC before the read-back: channels 12 to 14 cannot be changed.
+  Get<QComboBox>("cbbDoMainCbx")->setCurrentIndex(0);
+  form->cbbDoMainCbxChange();
   AnswerErrorsWithOk();
   form->btn_UploadParamClick();
 
@@ -758,6 +762,11 @@ TEST_F(ParamDownloadTest, UploadFillsTheControlsFromTheBlocksThePrinterHolds) {
   EXPECT_EQ(Get<TUiRadioGroup>("UiRadioGroup1")->ItemIndex(), 2);
   EXPECT_EQ(Get<QLineEdit>("edt_wifi_ssid")->text(), QStringLiteral("Shop-WiFi"));
   EXPECT_EQ(Get<QComboBox>("cbbDoMainCbx")->currentIndex(), 2);
+  // ETSI read back: channels 1 to 13 can be changed, the boxes show what was read.
+  for (int n = 1; n <= 14; ++n) {
+    EXPECT_EQ(Get<QCheckBox>(QStringLiteral("chanelchk%1").arg(n))->isEnabled(), n <= 13) << n;
+    EXPECT_EQ(Get<QCheckBox>(QStringLiteral("chanelchk%1").arg(n))->isChecked(), n == 12) << n;
+  }
   EXPECT_EQ(Get<QComboBox>("cbb_wifi_keyType")->currentIndex(), 2);
   EXPECT_EQ(Get<QLineEdit>("edtPassPhraseEdt")->text(), QStringLiteral("secretpass1"));
   EXPECT_EQ(Get<QLineEdit>("edtDnsEdt1")->text(), QStringLiteral("8.8.4.4"));
@@ -783,24 +792,98 @@ TEST_F(ParamDownloadTest, AnUploadThatCannotConnectShowsTheFailureWithOk) {
   EXPECT_TRUE(form->isEnabled());
 }
 
-TEST_F(ParamDownloadTest, AnUploadWhoseSecondBlockFailsKeepsTheFirstInTheControls) {
-  sim::Block b = udp.Core().GetBlock(121);
-  b[13] = 8;
-  udp.Core().SetBlock(121, b);
-  std::vector<sim::Behaviour> behaviours(4);
-  behaviours[3].silent = true;  // block 122
-  udp.Core().QueueBehaviours(behaviours);
+TEST_F(ParamDownloadTest, AnUploadThatFailsOrIsCancelledOnTheWayLeavesTheControlsAsTheyWere) {
+  struct Case {
+    const char* name;
+    int silentPacket;      // of: handshake, information, block 121, block 122, goodbye
+    bool cancelAtTheEnd;   // Cancel pressed while the goodbye waits
+  };
+  for (const Case& c : {Case{"block 122 not answered", 3, false}, Case{"goodbye not answered", 4, false},
+                        Case{"cancelled at its end", 4, true}}) {
+    SCOPED_TRACE(c.name);
+    sim::Block b = udp.Core().GetBlock(121);
+    b[13] = 8;
+    udp.Core().SetBlock(121, b);
+    std::vector<sim::Behaviour> behaviours(std::size_t(c.silentPacket) + 1);
+    behaviours.back().silent = true;
+    udp.Core().QueueBehaviours(behaviours);
+    Open();
+    OneQuickTry();
+    if (c.cancelAtTheEnd) Link().SetRetryInterval(5000);
+    UseUdp();
+    Get<QSpinBox>("DensityEd")->setValue(3);
+    Get<QLineEdit>("edt_wifi_ssid")->setText(QStringLiteral("kept"));
+    AnswerErrorsWithOk();
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [this] {
+      if (progress->isVisible() && progress->StatusLabel()->text() == Defs::Disconnect &&
+          progress->CancelBtn()->isVisible())
+        progress->CancelBtn()->click();
+    });
+    if (c.cancelAtTheEnd) cancel.start(10);
+    QElapsedTimer took;
+    took.start();
+    form->btn_UploadParamClick();
+    if (c.cancelAtTheEnd) {
+      EXPECT_LT(took.elapsed(), 4000) << "Cancel ended the wait";
+    }
+
+    EXPECT_EQ(Get<QSpinBox>("DensityEd")->value(), 3);
+    EXPECT_EQ(Get<QLineEdit>("edt_wifi_ssid")->text(), QStringLiteral("kept"));
+    EXPECT_FALSE(form->ParamsReadBack);
+    EXPECT_FALSE(progress->isVisible());
+    udp.Core().ClearReceived();
+    errorStatuses.clear();
+  }
+}
+
+TEST_F(ParamDownloadTest, APreCalculatedKeyReadBackIsWrittenBackUnchanged) {
+  sim::Block net = udp.Core().GetBlock(122);
+  net[16] = 2;  // pre-calculated key
+  for (int i = 0; i < 32; ++i) net[55 + i] = std::uint8_t(0xA0 + i * 3);
+  udp.Core().SetBlock(122, net);
+  QString hex;
+  for (int i = 0; i < 32; ++i) hex += QStringLiteral("%1").arg(0xA0 + i * 3, 2, 16, QLatin1Char('0'));
+  hex = hex.toUpper();
+
   Open();
-  OneQuickTry();
   UseUdp();
-  Get<QLineEdit>("edt_wifi_ssid")->setText(QStringLiteral("kept"));
+  auto* keyType = Get<QComboBox>("cbb_wifi_keyType");
+  ASSERT_EQ(keyType->count(), 4);
+  EXPECT_EQ(keyType->itemText(3), Defs::WifiKeyPrecalculated);
   AnswerErrorsWithOk();
   form->btn_UploadParamClick();
+  ASSERT_TRUE(errorStatuses.isEmpty()) << errorStatuses.join(" | ").toStdString();
+  EXPECT_EQ(keyType->currentIndex(), 3);
+  EXPECT_EQ(Get<QStackedWidget>("nb1")->currentWidget(), Get<QWidget>("PrecalculatedPage"));
+  EXPECT_EQ(Get<QLineEdit>("edtPswEdt")->text(), hex);
 
-  EXPECT_EQ(errorStatuses, QStringList{QStringLiteral("下载参数...失败!")});
-  EXPECT_EQ(Get<QSpinBox>("DensityEd")->value(), 8);
-  EXPECT_EQ(Get<QLineEdit>("edt_wifi_ssid")->text(), QStringLiteral("kept"));
-  EXPECT_FALSE(form->ParamsReadBack);
+  udp.Core().ClearReceived();
+  form->DownloadParamBtnClick();  // no question after a read-back
+  ASSERT_TRUE(Messages().contains(Defs::DownloadParamOk)) << Messages().join(" | ").toStdString();
+  const sim::Block written = udp.Core().GetBlock(122);
+  EXPECT_EQ(written[16], 2);
+  EXPECT_TRUE(std::equal(written.begin() + 55, written.begin() + 87, net.begin() + 55));
+  EXPECT_TRUE(std::all_of(written.begin() + 87, written.begin() + 119, [](std::uint8_t x) { return x == 0; }));
+}
+
+TEST_F(ParamDownloadTest, ValuesAPrinterNeverHadSetGoBackUnchanged) {
+  // A printer that never had blocks 121 and 122 written holds 0xFF in every byte.
+  Open();
+  UseUdp();
+  AnswerErrorsWithOk();
+  form->btn_UploadParamClick();
+  ASSERT_TRUE(errorStatuses.isEmpty()) << errorStatuses.join(" | ").toStdString();
+  EXPECT_EQ(Get<QLineEdit>("Edit1")->text(), QStringLiteral("255")) << "USB Device No. in full";
+  EXPECT_EQ(Get<QLineEdit>("WuxianPrinterIDEdit")->text(), QString()) << "Wireless Printer No. unset";
+
+  Get<QCheckBox>("ck_Radio")->setChecked(true);  // the wireless fields are written from the page
+  udp.Core().ClearReceived();
+  form->DownloadParamBtnClick();
+  ASSERT_TRUE(Messages().contains(Defs::DownloadParamOk)) << Messages().join(" | ").toStdString();
+  const sim::Block written = udp.Core().GetBlock(121);
+  EXPECT_EQ(written[208], 0xFF);
+  for (int i = 168; i < 172; ++i) EXPECT_EQ(written[i], 0xFF) << i;
 }
 
 }  // namespace

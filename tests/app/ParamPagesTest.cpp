@@ -87,7 +87,7 @@ TEST_F(ParamPagesTest, TheControlsStartWithTheirDefaultsAndLists) {
       {"cbxUsbCommType", {"USB虚拟串口", "USB打印类"}, 1},
       {"cbb_wifi_link", {"Adhoc", "Infrastructure"}, 1},
       {"cbbDoMainCbx", {"FCC", "IC", "ETSI", "Spain", "France", "JapanA", "JapanB"}, -1},
-      {"cbb_wifi_keyType", {"None", "WEP", "WPA/PSK WPA2/PSK"}, -1},
+      {"cbb_wifi_keyType", {"None", "WEP", "WPA/PSK WPA2/PSK", "预计算密钥(64位十六进制)"}, -1},
       {"cbb_safetype", {"Open System", "Share Key"}, 0},
       {"cbbKeyLengthCbx", {"Long(13 bytes)", "Short(5 bytes)"}, -1},
   };
@@ -181,8 +181,8 @@ TEST_F(ParamPagesTest, TheKeyTypeShowsItsKeyEditor) {
     int keyType;
     const char* page;
   };
-  for (const Case& c : {Case{0, "None"}, Case{2, "CalculatedPage"}, Case{-1, "PrecalculatedPage"},
-                        Case{1, "WEPPage"}}) {
+  for (const Case& c : {Case{0, "None"}, Case{2, "CalculatedPage"}, Case{3, "PrecalculatedPage"},
+                        Case{-1, "PrecalculatedPage"}, Case{1, "WEPPage"}}) {
     length->setCurrentIndex(1);
     for (int n = 1; n <= 52; ++n) Get<QLineEdit>(QStringLiteral("edtKeysEdt%1").arg(n))->setText("7F");
     keyType->setCurrentIndex(c.keyType);
@@ -456,7 +456,8 @@ TEST_F(ParamPagesTest, LoadingSetsTheDomainAndKeyTypeWithoutRunningTheirHandlers
   form->btn16Click();
 
   EXPECT_EQ(domain->currentIndex(), 0);
-  EXPECT_EQ(EnabledChannels(), std::vector<int>{14});
+  // The boxes keep their check marks; which of them can be changed follows the domain loaded.
+  EXPECT_EQ(EnabledChannels(), Range(1, 11));
   EXPECT_TRUE(Channel(14)->isChecked());
   EXPECT_EQ(Get<QComboBox>("cbb_wifi_keyType")->currentIndex(), 1);
   EXPECT_EQ(Get<QComboBox>("cbbKeyLengthCbx")->currentIndex(), 1);
@@ -465,6 +466,20 @@ TEST_F(ParamPagesTest, LoadingSetsTheDomainAndKeyTypeWithoutRunningTheirHandlers
   // the code page list to no selection.
   EXPECT_EQ(Get<QComboBox>("DefBaudRateCB")->currentIndex(), 4);
   EXPECT_EQ(Get<QComboBox>("cb_codepage")->currentIndex(), -1);
+}
+
+TEST_F(ParamPagesTest, AfterARestartTheChannelBoxesFollowTheDomainShown) {
+  struct Case {
+    int domain;
+    std::vector<int> enabled;
+  };
+  for (const Case& c : {Case{2, Range(1, 13)}, Case{5, {14}}, Case{-1, Range(1, 14)}}) {
+    Get<QComboBox>("cbbDoMainCbx")->setCurrentIndex(c.domain);
+    CloseAndFree();  // writes "Config.cfg"
+    Open();
+    EXPECT_EQ(Get<QComboBox>("cbbDoMainCbx")->currentIndex(), c.domain);
+    EXPECT_EQ(EnabledChannels(), c.enabled) << c.domain;
+  }
 }
 
 TEST_F(ParamPagesTest, CancellingTheFileDialogsChangesNothing) {
