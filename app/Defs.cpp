@@ -148,6 +148,24 @@ namespace Defs {
   X(FlashReadCancelCaption, "取消读取") \
   X(PictureReadFail, "图片文件不能读取: %1") \
   X(WifiKeyPrecalculated, "预计算密钥(64位十六进制)") \
+  X(ResumeModelConfirm, "续传升级时未读取打印机的机型号。是否写入机型号“%1”?") \
+  X(ResumeModelSkipped, "机型号未写入：续传升级时未读取机型号，也未经确认。") \
+  X(NoChannelChosen, "请在通讯设置页上选择通讯方式。") \
+  X(InvalidAddressIn, "“%1”中的地址无效。") \
+  X(WifiKeyEmpty, "密钥类型“%1”需要密钥，但“%2”为空。") \
+  X(PrecalculatedKeyInvalid, "“%1”须为64位十六进制数字。") \
+  X(SettingsNotSaved, "设置无法保存到“%1”：%2") \
+  X(LanguageFileFailed, "语言文件“%1”生成失败：%2") \
+  X(FileNotRead, "文件“%1”无法读取：%2") \
+  X(FileNotSaved, "文件“%1”无法保存：%2") \
+  X(FileMissing, "文件不存在") \
+  X(FileUnreadable, "文件无法读取") \
+  X(FileEmpty, "文件“%1”为空。") \
+  X(FirmwareTooLarge, "文件“%1”超过%2个256字节的数据包。") \
+  X(IdentityKeyMissing, "“%1”不存在或不是256字节。") \
+  X(FontImageTooShort, "字库文件“%1”只有%2个256字节的块；此打印机的参数在字库的第121至123块中，字库至少需要%3块。") \
+  X(HostNotFound, "找不到主机“%1”：%2") \
+  X(HostLookupTimedOut, "查找超过%1毫秒") \
   X(UdpPortInUse, "本机UDP端口%1无法使用（%2），可能已被其他程序或本程序的另一个副本占用。") \
 
 #define TESSARO_DEFINE_MESSAGE(name, text) QString name = QStringLiteral(text);
@@ -759,9 +777,7 @@ void GenerateLanguageFile() {
   if (ok)
     platform::ShowMessage(QStringLiteral("Create Language File OK."));
   else
-    platform::ShowError(QStringLiteral("Create Language File failed: %1 (%2)")
-                            .arg(ProgramDir() + LanguageFileName(0), LastLanguageError()),
-                        ErrorInfo);
+    platform::ShowError(LanguageFileFailed.arg(LanguageFileName(0), LastLanguageError()), ErrorInfo);
 }
 
 #undef TESSARO_MESSAGES

@@ -144,6 +144,30 @@ extern QString FlashReadCancelCaption;
 extern QString PictureReadFail;
 // The fourth item of the Wi-Fi key types (cbb_wifi_keyType).
 extern QString WifiKeyPrecalculated;
+// A resumed firmware update asks before it writes the model %1, and says when it did not.
+extern QString ResumeModelConfirm;
+extern QString ResumeModelSkipped;
+// No channel is chosen on the channel page.
+extern QString NoChannelChosen;
+// The checks before a parameter download: the field (its caption %1) whose address is not valid,
+// the key field %2 that key type %1 needs, the pre-calculated key field %1.
+extern QString InvalidAddressIn;
+extern QString WifiKeyEmpty;
+extern QString PrecalculatedKeyInvalid;
+// Files: %1 the file's name (never its folder), %2 the reason.
+extern QString SettingsNotSaved;
+extern QString LanguageFileFailed;
+extern QString FileNotRead;
+extern QString FileNotSaved;
+extern QString FileMissing;
+extern QString FileUnreadable;
+extern QString FileEmpty;
+extern QString FirmwareTooLarge;
+extern QString IdentityKeyMissing;
+extern QString FontImageTooShort;
+// The raw channel's address field names a host (%1) that cannot be found (%2).
+extern QString HostNotFound;
+extern QString HostLookupTimedOut;  // the reason when the look-up takes longer than %1 ms
 // The framed link's own UDP port %1 cannot be bound; %2 is the system's reason.
 extern QString UdpPortInUse;
 

@@ -498,8 +498,7 @@ void TMainForm::SaveConfig() {
   for (const QString& key : ini.Keys(kConfigSection))
     if (IsSecretName(key)) ini.DeleteKey(kConfigSection, key);
   if (!ini.UpdateFile())
-    platform::ShowError(QStringLiteral("The settings could not be saved to %1: %2")
-                            .arg(ConfigFileName(), ini.ErrorString()),
+    platform::ShowError(Defs::SettingsNotSaved.arg(QFileInfo(ConfigFileName()).fileName(), ini.ErrorString()),
                         Defs::ErrorInfo);
 }
 
@@ -518,7 +517,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     const QString text = key->text();
     const bool printable = !text.isEmpty() && text.at(0).unicode() >= 32;
     if (widget == ui->WuxianPrinterIDEdit && printable && !text.at(0).isDigit()) return true;
-    if (widget->objectName() == QLatin1String("edt_wifi_Mac") && key->key() != Qt::Key_Backspace) {
+    // The MAC field is written anew before each character typed; keys that only move the caret or
+    // delete (Left, Right, Home, Delete, Backspace, ...) are left to the field.
+    const bool inserts = printable && text.at(0).unicode() != 0x7F;
+    if (widget->objectName() == QLatin1String("edt_wifi_Mac") && inserts) {
       if (auto* mac = qobject_cast<QLineEdit*>(widget)) {
         mac->setText(FormatMacText(mac->text()));
         mac->end(false);

@@ -5,9 +5,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <optional>
 
 #include "app/Defs.h"
 #include "app/FirmwarePlan.h"
@@ -136,6 +138,7 @@ class TFirmwareUpdate {
  private:
   bool ProbePrinterKind();
   bool CheckModel();
+  void ConfirmResumedModel();
   bool ConnectForUpdate();
   bool ReadIdentity();
   bool OpenFile();
@@ -178,6 +181,10 @@ class TFirmwareUpdate {
   QFile file_;
   int packets_ = 0;
   bool skipStart_ = false;
+  // The model text this run writes after the update: read and compared in this run, or
+  // confirmed by the user on a resume. Without one the write is skipped and the user told.
+  std::optional<QString> modelText_;
+  bool modelSkipped_ = false;
   PacketCountShown count_;
 };
 
@@ -230,6 +237,7 @@ bool TFirmwareUpdate::CheckModel() {
   if (!FirmwareKindUsesModel(kind_)) return true;
   if (state_.ResumeSkipModelCheck) {
     state_.ResumeSkipModelCheck = false;
+    ConfirmResumedModel();
     return true;
   }
   if (serial_.isEmpty()) return true;
@@ -252,7 +260,21 @@ bool TFirmwareUpdate::CheckModel() {
                                     platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
       return false;
   }
+  modelText_ = state_.MachineModelText;
   return true;
+}
+
+// A resumed update reads no model (the printer is in its loader): the model is written only as
+// the user confirms it, never a text an earlier run left.
+void TFirmwareUpdate::ConfirmResumedModel() {
+  if (serial_.isEmpty() || !identity_.CheckMachineSerial(serial_)) return;
+  const QString model = FirmwareModelText(state_.MachineHeadType, state_.MachineVoltage);
+  if (platform::Prompts().Message(Defs::ResumeModelConfirm.arg(model) + QStringLiteral("\r\n") + Defs::SetMachineStr2,
+                                  Defs::Information, platform::MsgIcon::Question,
+                                  platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
+    return;
+  state_.MachineModelText = model;
+  modelText_ = model;
 }
 
 // 3. The file, and the connection for the update.
@@ -288,16 +310,16 @@ bool TFirmwareUpdate::ReadIdentity() {
 bool TFirmwareUpdate::OpenFile() {
   file_.setFileName(path_);
   if (!file_.open(QIODevice::ReadOnly)) {
-    run_.Fail(QStringLiteral("%1: %2").arg(path_, file_.errorString()));
+    run_.Fail(Defs::FileNotRead.arg(QFileInfo(path_).fileName(), file_.errorString()));
     return false;
   }
   // An empty file would send a start packet of nothing but 0xFF and report success.
   if (file_.size() == 0) {
-    FailClosingFile(QStringLiteral("%1: the file is empty").arg(path_));
+    FailClosingFile(Defs::FileEmpty.arg(QFileInfo(path_).fileName()));
     return false;
   }
   if (file_.size() > std::int64_t(kFirmwareMaxPackets) * 256) {
-    FailClosingFile(QStringLiteral("%1: larger than %2 packets of 256 bytes").arg(path_).arg(kFirmwareMaxPackets));
+    FailClosingFile(Defs::FirmwareTooLarge.arg(QFileInfo(path_).fileName()).arg(kFirmwareMaxPackets));
     return false;
   }
   packets_ = FirmwarePacketCount(file_.size());
@@ -315,7 +337,7 @@ bool TFirmwareUpdate::CheckStartPacket() {
     if (identityCheck_) {
       const std::optional<IdentityKeyTable> key = LoadIdentityKeyTable(IdentityKeyFileName());
       if (!key) {
-        FailClosingFile(QStringLiteral("%1: missing or not 256 bytes").arg(IdentityKeyFileName()));
+        FailClosingFile(Defs::IdentityKeyMissing.arg(QFileInfo(IdentityKeyFileName()).fileName()));
         return false;
       }
       FirmwareBlock identity;
@@ -418,12 +440,17 @@ void TFirmwareUpdate::CloseFileAndLink() {
 // 11. Kinds 0 and 2 with a machine serial: the printer restarts; then the model is written.
 bool TFirmwareUpdate::WriteModel() {
   if (!FirmwareKindUsesModel(kind_) || serial_.isEmpty()) return true;
+  if (!modelText_) {
+    modelSkipped_ = true;
+    return true;
+  }
   run_.Status(QStringLiteral("waiting..."));
   PauseIgnoringInput(kRestartPauseMs);
   if (!Reconnect() || TFramedRun::Cancelled()) return false;
   OpenGlobalUsb();
   controls_.memo->clear();
-  raw_.AddSendLine(ModelWriteLine(state_.MachineModelText));
+  controls_.hex->setChecked(true);
+  raw_.AddSendLine(ModelWriteLine(*modelText_));
   QString error;
   const bool sent = raw_.SendMemoData(&error);
   CloseGlobalUsb();
@@ -475,6 +502,7 @@ bool TFirmwareUpdate::Reconnect() {
 // 12.
 void TFirmwareUpdate::Finish() {
   run_.Finish();
+  if (modelSkipped_) platform::ShowMessage(Defs::ResumeModelSkipped);
   platform::ShowMessage(Defs::UpdataOk);
   state_.ResumeSkipModelCheck = false;
   state_.ResumeSkipStartPacket = false;
@@ -502,7 +530,7 @@ void TFirmwareUpdate::CloseGlobalUsb() {
 bool TFirmwareUpdate::Read(std::int64_t offset, FirmwareBlock& into) {
   if (ReadFirmwareBlock(file_, offset, into)) return true;
   count_.Flush();
-  FailClosingFile(QStringLiteral("%1: %2").arg(file_.fileName(), file_.errorString()));
+  FailClosingFile(Defs::FileNotRead.arg(QFileInfo(file_.fileName()).fileName(), file_.errorString()));
   return false;
 }
 

@@ -1,6 +1,7 @@
 // Parameter configuration files: the settings of the parameter and Wi-Fi pages saved to and
 // loaded from an INI file the user names (the format is app/ParamFile).
 #include <QComboBox>
+#include <QFileInfo>
 
 #include "app/Defs.h"
 #include "app/Main.h"
@@ -25,7 +26,7 @@ void TMainForm::btn17Click() {
   if (!path) return;
   QString error;
   if (!app::SaveParamFile(*path, values, wifi, &error))
-    platform::ShowError(QStringLiteral("%1 could not be saved: %2").arg(*path, error), Defs::ErrorInfo);
+    platform::ShowError(Defs::FileNotSaved.arg(QFileInfo(*path).fileName(), error), Defs::ErrorInfo);
 }
 
 void TMainForm::btn16Click() {
@@ -39,7 +40,7 @@ void TMainForm::btn16Click() {
   app::WifiPageValues wifi = ReadWifiPage();
   QString error;
   if (!app::LoadParamFile(*path, values, wifi, &error)) {
-    platform::ShowError(QStringLiteral("%1 could not be read: %2").arg(*path, error), Defs::ErrorInfo);
+    platform::ShowError(Defs::FileNotRead.arg(QFileInfo(*path).fileName(), error), Defs::ErrorInfo);
     return;
   }
   // Indexes are set directly: the key page and the channel boxes' check marks keep their state;

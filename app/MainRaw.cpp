@@ -38,20 +38,24 @@ constexpr int kTcpReadTimeoutMs = 3000;
 constexpr int kTcpConnectTimeoutMs = 2000;
 
 // The host text of the address field as an IPv4 address: dotted text at once, a name through a
-// look-up that keeps the window alive (at most the connect time-out).
-std::optional<std::uint32_t> ResolveRawHost(const QString& host) {
+// look-up that keeps the window alive (at most the connect time-out). Nothing, and why in
+// *reason, when it cannot be found.
+std::optional<std::uint32_t> ResolveRawHost(const QString& host, QString* reason = nullptr) {
   if (const std::optional<std::uint32_t> address = platform::ParseIPv4(host)) return address;
-  if (host.isEmpty()) return std::nullopt;
   struct Answer {
     bool done = false;
     std::optional<std::uint32_t> address;
+    QString error;
   };
   auto answer = std::make_shared<Answer>();
-  platform::LookupHostAsync(host, [answer](std::optional<std::uint32_t> address, QString) {
+  platform::LookupHostAsync(host, [answer](std::optional<std::uint32_t> address, QString error) {
     answer->address = address;
+    answer->error = error;
     answer->done = true;
   });
   platform::Pump::WaitUntil([answer] { return answer->done; }, kTcpConnectTimeoutMs, &StopFlag);
+  if (reason && !answer->address)
+    *reason = answer->done ? answer->error : Defs::HostLookupTimedOut.arg(kTcpConnectTimeoutMs);
   return answer->address;
 }
 
@@ -337,10 +341,12 @@ void TRawSender::SetUpSerialPort(TComm& port) {
 void TRawSender::SendCommandTcp(const std::uint8_t* bytes, std::size_t count) {
   TBusyScope scope(context_.sending);
   if (!scope.Entered()) return;
+  // A host name or an address, as the stream sender takes it.
   const QString host = context_.channel().address.trimmed();
-  const std::optional<std::uint32_t> address = platform::ParseIPv4(host);
+  QString reason;
+  const std::optional<std::uint32_t> address = ResolveRawHost(host, &reason);
   if (!address) {
-    platform::ShowError(QStringLiteral("Invalid IP address: %1").arg(host), Defs::ErrorInfo);
+    platform::ShowError(Defs::HostNotFound.arg(host, reason), Defs::ErrorInfo);
     return;
   }
   platform::TcpClient client;

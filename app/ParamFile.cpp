@@ -4,6 +4,7 @@
 #include <QFileDevice>
 #include <variant>
 
+#include "app/Defs.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 
@@ -161,8 +162,8 @@ bool LoadParamFile(const QString& path, ParamPageValues& v, WifiPageValues& w, Q
     // Every control would otherwise take its default from a file that was never read.
     if (error) {
       QFile file(path);
-      *error = !file.exists() ? QStringLiteral("the file does not exist")
-               : file.open(QIODevice::ReadOnly) ? QStringLiteral("the file could not be read")
+      *error = !file.exists() ? Defs::FileMissing
+               : file.open(QIODevice::ReadOnly) ? Defs::FileUnreadable
                                                : file.errorString();
     }
     return false;

@@ -6,8 +6,10 @@
 #include <QTest>
 #include <QTimer>
 #include <cstring>
+#include <functional>
 #include <optional>
 
+#include "app/Defs.h"
 #include "app/FirmwarePlan.h"
 #include "link/USBComm.h"
 #include "tests/app/MainWindowFixture.h"
@@ -245,28 +247,43 @@ TEST_F(Firmware, AnEmptyFileOrOneBeyondTheLastPacketNumberIsRefusedBeforeAnyPack
   struct Case {
     const char* name;
     qint64 size;
-    const char* message;
+    std::function<QString()> message;  // in the language loaded
   };
   const Case cases[] = {
-      {"empty", 0, "the file is empty"},
+      {"empty", 0, [] { return Defs::FileEmpty.arg(QStringLiteral("fw.bin")); }},
       // Packet 65535 would go under the end marker's number, the next ones under used numbers.
-      {"65536_packets", qint64(0xFFFF) * 256 + 1, "larger than 65535 packets of 256 bytes"},
+      {"65536_packets", qint64(0xFFFF) * 256 + 1,
+       [] { return Defs::FirmwareTooLarge.arg(QStringLiteral("fw.bin")).arg(65535); }},
   };
   AcknowledgeErrors();
-  for (const Case& c : cases) {
-    printer.Core().ClearReceived();
-    prompts->Clear();
-    ChooseFile(QByteArray());
-    {
-      QFile file(folder.FilePath("fw.bin"));
-      ASSERT_TRUE(file.resize(c.size)) << c.name;  // sparse: nothing is written
+  // The refusals are the program's own messages: from the language file, naming the file only.
+  for (const int language : {int(Defs::LangChinese), int(Defs::LangEnglish)}) {
+    if (language == Defs::LangEnglish) {
+      QFile english(QStringLiteral(TESSARO_TEST_FIXTURES "/../../../data/English.LNG"));
+      ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+      ASSERT_TRUE(folder.WriteFile("English.LNG", english.readAll()));
+      Defs::LoadLanguage(language);
     }
-    PressF5();
-    EXPECT_TRUE(progress->StatusLabel()->text().endsWith(QString::fromUtf8(c.message)))
-        << c.name << ": " << progress->StatusLabel()->text().toStdString();
-    EXPECT_TRUE(FirmwarePackets().empty()) << c.name;
-    EXPECT_FALSE(Succeeded()) << c.name;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (language == Defs::LangEnglish ? " English" : " Chinese"));
+      printer.Core().ClearReceived();
+      prompts->Clear();
+      ChooseFile(QByteArray());
+      {
+        QFile file(folder.FilePath("fw.bin"));
+        ASSERT_TRUE(file.resize(c.size));  // sparse: nothing is written
+      }
+      PressF5();
+      const QString shown = progress->StatusLabel()->text();
+      EXPECT_EQ(shown, c.message()) << shown.toStdString();
+      EXPECT_EQ(language == Defs::LangEnglish, shown.startsWith(QLatin1String("The file \"fw.bin\"")))
+          << shown.toStdString();
+      EXPECT_FALSE(shown.contains(folder.FilePath(""))) << "the file by its name only";
+      EXPECT_TRUE(FirmwarePackets().empty());
+      EXPECT_FALSE(Succeeded());
+    }
   }
+  Defs::RestoreBuiltInTexts();
 }
 
 // ---- The identity check ----
@@ -437,46 +454,77 @@ class FirmwareUsb : public MainWindowFixture {
   FakeUsbTree usbTree;
 };
 
-TEST_F(FirmwareUsb, AFailedDataPacketIsResumedFromPacketZeroWithoutModelCheckOrStartPacket) {
+TEST_F(FirmwareUsb, AFailedDataPacketIsResumedFromPacketZeroAndTheModelWrittenOnlyAsConfirmed) {
   const QByteArray file = FirmwareImage(256 * 4);
   ASSERT_TRUE(folder.WriteFile("fw.bin", file));
-  Get<QLineEdit>("edt_MachineSerialNo")->setText(QStringLiteral("RVA1Kw4"));  // TP33_24V
+  const Bytes modelRead = {0x1D, 0x28, 'P', 'M', 'R'};
+  auto modelWrite = [](const std::string& model) {
+    Bytes write = {0x1D, 0x28, 'P', 'M', 'W'};
+    for (char c : model) write.push_back(std::uint8_t(c));
+    return write;
+  };
+  struct Case {
+    const char* name;
+    platform::MsgResult answer;  // to the question before the resumed update
+    bool written;
+  };
+  for (const Case& c : {Case{"confirmed", platform::MsgResult::Yes, true},
+                        Case{"not confirmed", platform::MsgResult::No, false}}) {
+    SCOPED_TRACE(c.name);
+    Open();
+    UseUsbPrinter();
+    form->VornMBusComm()->SetRetryCount(0);
+    form->VornMBusComm()->SetRetryInterval(300);
+    printer.Core().ClearReceived();
+    prompts->Clear();
+    Get<QLineEdit>("edt_MachineSerialNo")->setText(QStringLiteral("RVA1Kw4"));  // TP33_24V
 
-  // First run: the probe (handshake, model check, device information), the update's connection
-  // (handshake, model check), the start packet and packet 0 are answered; packet 1 is not.
-  printer.Core().QueueBehaviours({{}, {}, {}, {}, {}, {}, {}, Silent()});
-  prompts->AnswerOpenFile(folder.FilePath("fw.bin"));
-  auto* ok = new QTimer(form.get());
-  QObject::connect(ok, &QTimer::timeout, [this] {
-    if (ProgressState == ProgressErrorShown && progress->OKBtn()->isVisible()) progress->OKBtn()->click();
-  });
-  ok->start(20);
-  Get<QPushButton>("UpdateProgramBtn")->click();
-  EXPECT_EQ(progress->StatusLabel()->text(), QStringLiteral("升级程序...失败!"));
-  EXPECT_TRUE(form->State().ResumeSkipModelCheck);
-  EXPECT_TRUE(form->State().ResumeSkipStartPacket);
-  EXPECT_EQ(RawCount({0x1D, 0x28, 'P', 'M', 'R'}), 1u) << "the model was read";
-  EXPECT_EQ(Get<QLineEdit>("edt1")->text(), QStringLiteral("TP33_24V"));
+    // First run: the probe (handshake, model check, device information), the update's
+    // connection (handshake, model check), the start packet and packet 0 are answered; packet 1
+    // is not.
+    printer.Core().QueueBehaviours({{}, {}, {}, {}, {}, {}, {}, Silent()});
+    prompts->AnswerOpenFile(folder.FilePath("fw.bin"));
+    auto* ok = new QTimer(form.get());
+    QObject::connect(ok, &QTimer::timeout, [this] {
+      if (ProgressState == ProgressErrorShown && progress->OKBtn()->isVisible()) progress->OKBtn()->click();
+    });
+    ok->start(20);
+    const std::size_t readsBefore = RawCount(modelRead);
+    Get<QPushButton>("UpdateProgramBtn")->click();
+    EXPECT_EQ(progress->StatusLabel()->text(), QStringLiteral("升级程序...失败!")) << prompts->MessageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(form->State().ResumeSkipModelCheck);
+    EXPECT_TRUE(form->State().ResumeSkipStartPacket);
+    EXPECT_EQ(RawCount(modelRead), readsBefore + 1) << "the model was read";
+    EXPECT_EQ(Get<QLineEdit>("edt1")->text(), QStringLiteral("TP33_24V"));
 
-  // Second run: no model read, no start packet, every data packet from 0, then the model write.
-  printer.Core().ClearReceived();
-  prompts->Clear();
-  prompts->AnswerOpenFile(folder.FilePath("fw.bin"));
-  Get<QPushButton>("UpdateProgramBtn")->click();
-  ASSERT_TRUE(prompts->MessageTexts().contains(QStringLiteral("升级程序成功!")))
-      << prompts->MessageTexts().join(" | ").toStdString();
-  EXPECT_EQ(RawCount({0x1D, 0x28, 'P', 'M', 'R'}), 1u);
-  std::vector<Command> firmware;
-  for (const Command& c : Commands(printer.Core().Received()))
-    if (c.first == 15) firmware.push_back(c);
-  EXPECT_EQ(firmware, DataPackets(4));
-  Bytes write = {0x1D, 0x28, 'P', 'M', 'W'};
-  for (char c : std::string("TP33_24V        ")) write.push_back(std::uint8_t(c));
-  EXPECT_EQ(RawCount(write), 1u);
-  EXPECT_FALSE(form->State().ResumeSkipModelCheck);
-  EXPECT_FALSE(form->State().ResumeSkipStartPacket);
-  EXPECT_FALSE(form->State().UsbPortOpen);
-  EXPECT_FALSE(form->State().usbCommTest->IsOpen());
+    // Second run, with another machine serial and the raw channel in text mode: no model read,
+    // no start packet, every data packet from 0; the model of this serial only as confirmed, in
+    // hexadecimal mode.
+    Get<QLineEdit>("edt_MachineSerialNo")->setText(QStringLiteral("RVA1Lw4"));  // TP33_12V
+    Get<QCheckBox>("chkbSendDataHex")->setChecked(false);
+    printer.Core().ClearReceived();
+    const std::size_t writesBefore = RawCount(modelWrite("TP33_12V        "));
+    prompts->Clear();
+    prompts->AnswerMessage(c.answer);
+    prompts->AnswerOpenFile(folder.FilePath("fw.bin"));
+    Get<QPushButton>("UpdateProgramBtn")->click();
+    const QStringList boxes = prompts->MessageTexts();
+    ASSERT_GE(boxes.size(), 2) << boxes.join(" | ").toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("TP33_12V"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes.contains(QStringLiteral("升级程序成功!"))) << boxes.join(" | ").toStdString();
+    EXPECT_EQ(boxes.contains(Defs::ResumeModelSkipped), !c.written);
+    EXPECT_EQ(RawCount(modelRead), readsBefore + 1) << "no model read on a resume";
+    std::vector<Command> firmware;
+    for (const Command& command : Commands(printer.Core().Received()))
+      if (command.first == 15) firmware.push_back(command);
+    EXPECT_EQ(firmware, DataPackets(4));
+    EXPECT_EQ(RawCount(modelWrite("TP33_12V        ")), writesBefore + (c.written ? 1 : 0));
+    EXPECT_EQ(RawCount(modelWrite("TP33_24V        ")), 0u) << "never the model an earlier run left";
+    EXPECT_FALSE(form->State().ResumeSkipModelCheck);
+    EXPECT_FALSE(form->State().ResumeSkipStartPacket);
+    EXPECT_FALSE(form->State().UsbPortOpen);
+    EXPECT_FALSE(form->State().usbCommTest->IsOpen());
+  }
 }
 
 TEST_F(FirmwareUsb, AModelWriteThatCannotOpenTheDeviceShowsWhyInTheDialog) {

@@ -581,6 +581,33 @@ TEST_F(MainFormTest, FieldKeyFilters) {
   EXPECT_EQ(id->text(), "12");
 }
 
+TEST_F(MainFormTest, TheMacFieldIsWrittenAnewOnlyByKeysThatInsertACharacter) {
+  Open();
+  QApplication::setActiveWindow(form.get());
+  auto* mac = Get<QLineEdit>("edt_wifi_Mac");
+  mac->setEnabled(true);  // disabled on the page; the handler is what is tested
+  mac->show();
+  mac->setFocus();
+  QTest::keyClicks(mac, "0011AA");
+  EXPECT_EQ(mac->text(), "00-11-AA");
+  // The caret moves and deletes where the user puts it.
+  QTest::keyClick(mac, Qt::Key_Home);
+  EXPECT_EQ(mac->cursorPosition(), 0);
+  QTest::keyClick(mac, Qt::Key_Right);
+  QTest::keyClick(mac, Qt::Key_Right);
+  EXPECT_EQ(mac->cursorPosition(), 2);
+  QTest::keyClick(mac, Qt::Key_Delete);
+  EXPECT_EQ(mac->text(), "0011-AA");
+  QTest::keyClick(mac, Qt::Key_Left);
+  EXPECT_EQ(mac->cursorPosition(), 1);
+  QTest::keyClick(mac, Qt::Key_End);
+  QTest::keyClick(mac, Qt::Key_Backspace);
+  EXPECT_EQ(mac->text(), "0011-A");
+  // The next character typed writes the text anew, with the caret at its end.
+  QTest::keyClicks(mac, "B");
+  EXPECT_EQ(mac->text(), "00-11-AB");
+}
+
 // ---- Font page keys ----
 
 class FakeFontEditor : public TFontEditorKeys {
@@ -759,6 +786,20 @@ TEST_F(MainFormTest, DrawerKickOverSerialAndTcp) {
   Get<QPushButton>("btnOpenDrawer")->click();
   EXPECT_EQ(recorder.WaitFor(5, 2000), std::vector<std::uint8_t>({0x1B, 0x70, 0x00, 0x18, 0x18}));
   EXPECT_EQ(prompter.MessageTexts(), QStringList({"Ok!"}));
+
+  // A host name, as the stream sender takes one; a name that cannot be looked up says why.
+  prompter.Clear();
+  Get<QLineEdit>("IPAddrEd")->setText("localhost");
+  Get<QPushButton>("btnOpenDrawer")->click();
+  EXPECT_EQ(recorder.WaitFor(10, 2000).size(), 10u);
+  EXPECT_EQ(prompter.MessageTexts(), QStringList({"Ok!"}));
+  prompter.Clear();
+  Get<QLineEdit>("IPAddrEd")->setText("printer.invalid");
+  Get<QPushButton>("btnOpenDrawer")->click();
+  ASSERT_EQ(prompter.MessageTexts().size(), 1);
+  EXPECT_TRUE(prompter.MessageTexts()[0].startsWith(Defs::HostNotFound.arg("printer.invalid", QString())))
+      << prompter.MessageTexts()[0].toStdString();
+  EXPECT_EQ(recorder.Received().size(), 10u);
 }
 
 TEST_F(MainFormTest, DrawerKickReportsAPortThatDoesNotOpen) {

@@ -48,6 +48,8 @@ TMainForm& WindowFixture::Open() {
 }
 
 TProgressForm& WindowFixture::OpenProgress() {
+  // The dialog made before goes first, so that the new one becomes the program's dialog.
+  progress.reset();
   progress = std::make_unique<TProgressForm>();
   progress->SetMainWindow(form.get());
   progress->OnCancelTransfer = [this] { form->VornMBusComm()->CancelTransfer(); };
