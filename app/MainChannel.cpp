@@ -56,10 +56,12 @@ TChannelValues TMainForm::ReadChannelPage() const {
 bool TMainForm::ChannelSetupShown() {
   try {
     if (ChannelSetup()) return true;
-    platform::ShowError(QStringLiteral("No channel is chosen on the communication page."),
-                        Defs::ErrorInfo);
+    platform::ShowError(Defs::NoChannelChosen, Defs::ErrorInfo);
   } catch (const EInvalidDeviceNumber& error) {
-    platform::ShowError(QString::fromUtf8(error.what()), Defs::ErrorInfo);
+    platform::ShowError(QString::fromUtf8(error.what()) + QStringLiteral("\r\n") +
+                            Defs::InvalidAddressIn.arg(Defs::FieldCaption(ui->IPAddrEd)),
+                        Defs::ErrorInfo);
+    SelectNavItem(0, true);  // the channel page
     ui->IPAddrEd->setFocus();
   }
   return false;

@@ -39,6 +39,7 @@ class TParamPages {
   }
   // Shows the page that holds the control, then gives it the focus.
   void Focus(const QString& name) const;
+  const QWidget& Form() const { return form_; }
   // The items of the code page list.
   QStringList CodePageItems() const;
   void ShowKeyEditor(int keyType) const { ShowWifiKeyEditor(wifi_, keyType); }

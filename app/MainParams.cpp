@@ -160,6 +160,24 @@ void FocusControl(QWidget* form, const QString& name) {
   control->setFocus();
 }
 
+// The text of a failed check: its own text, and the field named by its caption where the check
+// leaves the wording to the form.
+QString CheckMessage(const app::ParamCheckResult& check, const QWidget& form) {
+  const QString caption = Defs::FieldCaption(form.findChild<QWidget*>(check.field));
+  switch (check.failure) {
+    case app::ParamCheckResult::InvalidAddress:
+      return check.message + QStringLiteral("\r\n") + Defs::InvalidAddressIn.arg(caption);
+    case app::ParamCheckResult::InvalidKey:
+      return Defs::PrecalculatedKeyInvalid.arg(caption);
+    case app::ParamCheckResult::EmptyKey: {
+      const auto* keyType = form.findChild<QComboBox*>(QStringLiteral("cbb_wifi_keyType"));
+      return Defs::WifiKeyEmpty.arg(keyType ? keyType->currentText() : QString(), caption);
+    }
+    default:
+      return check.message;
+  }
+}
+
 ParamBlock DataAreaBlock(const TVornMBusComm& link) {
   ParamBlock block;
   std::copy_n(link.DataArea.begin(), kBlockSize, block.begin());
@@ -180,14 +198,16 @@ void SetBlockRequest(TVornMBusComm& link, std::uint8_t blockNumber) {
 }
 
 // "log.hex" in the program folder: the blocks a download built, in sending order. Written when
-// the object goes, whatever way the download ended.
+// the object goes, whatever way the download ended once a block was built; a download that
+// built none leaves the last one's log as it was.
 class THexLog {
  public:
   explicit THexLog(QString path) : FPath(std::move(path)) {}
   ~THexLog() {
+    if (FBytes.isEmpty()) return;
     QSaveFile file(FPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(FBytes) != FBytes.size() || !file.commit())
-      platform::ShowError(QStringLiteral("%1 could not be written: %2").arg(FPath, file.errorString()),
+      platform::ShowError(Defs::FileNotSaved.arg(QFileInfo(FPath).fileName(), file.errorString()),
                           Defs::ErrorInfo);
   }
   THexLog(const THexLog&) = delete;
@@ -220,7 +240,7 @@ std::optional<QByteArray> LoadFontImage(const QString& programDir, bool* cancell
   }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    platform::ShowError(QStringLiteral("%1 could not be read: %2").arg(path, file.errorString()),
+    platform::ShowError(Defs::FileNotRead.arg(QFileInfo(path).fileName(), file.errorString()),
                         Defs::ErrorInfo);
     return std::nullopt;
   }
@@ -228,9 +248,7 @@ std::optional<QByteArray> LoadFontImage(const QString& programDir, bool* cancell
   const qint64 blocks = (size + kBlockSize - 1) / kBlockSize;
   if (blocks < kFontImageMinBlocks) {
     platform::ShowError(
-        QStringLiteral("The font image %1 holds %2 blocks of 256 bytes; this printer takes its "
-                       "parameters in blocks 121 to 123 of the image, so it needs at least %3.")
-            .arg(path)
+        Defs::FontImageTooShort.arg(QFileInfo(path).fileName())
             .arg(blocks)
             .arg(kFontImageMinBlocks),
         Defs::ErrorInfo);
@@ -238,7 +256,7 @@ std::optional<QByteArray> LoadFontImage(const QString& programDir, bool* cancell
   }
   QByteArray image = file.read(qint64(kFontImageBlocks) * kBlockSize);
   if (image.size() != std::min<qint64>(size, qint64(kFontImageBlocks) * kBlockSize)) {
-    platform::ShowError(QStringLiteral("%1 could not be read: %2").arg(path, file.errorString()),
+    platform::ShowError(Defs::FileNotRead.arg(QFileInfo(path).fileName(), file.errorString()),
                         Defs::ErrorInfo);
     return std::nullopt;
   }
@@ -519,6 +537,9 @@ class TParamTransfer {
   bool CheckPageFields();     // 4 to 7
   bool SetUpChannel();        // 9
   bool FirstConnection();     // 10
+  // The fields the blocks of the layout encode; a failure is shown (in the dialog once it is up)
+  // and the focus goes to the field.
+  bool CheckInputs(std::optional<ParamLayout> layout, bool inDialog);
   bool LoadFontImageOfKind2();  // 11
   bool Connect();             // 12, 13
   bool StartDownload();       // 14
@@ -546,6 +567,7 @@ class TParamTransfer {
   app::ParamPageValues values_;
   app::WifiPageValues wifi_;
   app::PrinterKeptBytes kept_;
+  ParamLayout checkedLayout_ = ParamLayout::Current;
   std::optional<QByteArray> fontImage_;
 };
 
@@ -600,14 +622,25 @@ bool TParamTransfer::SetUpChannel() {
   // channel set-up may have reset address fields).
   values_ = pages_.Read();
   wifi_ = pages_.ReadWifi();
-  const app::ParamCheckResult check = app::CheckBlockInputs(values_, wifi_, ParamLayout::Current);
-  if (!check.ok()) {
-    platform::ShowError(check.message, Defs::ErrorInfo);
-    pages_.Focus(check.field);
-    return false;
-  }
+  // What both layouts send now; the rest once the printer kind is known.
+  if (!CheckInputs(std::nullopt, false)) return false;
   run_.emplace(link_);
   return run_->Open();
+}
+
+bool TParamTransfer::CheckInputs(std::optional<ParamLayout> layout, bool inDialog) {
+  if (layout) checkedLayout_ = *layout;
+  const app::ParamCheckResult check = app::CheckBlockInputs(values_, wifi_, layout);
+  if (check.ok()) return true;
+  const QString text = CheckMessage(check, pages_.Form());
+  if (inDialog && run_)
+    run_->Fail(text);
+  else if (run_)
+    run_->FailQuietly(text);
+  else
+    platform::ShowError(text, Defs::ErrorInfo);
+  pages_.Focus(check.field);
+  return false;
 }
 
 bool TParamTransfer::FirstConnection() {
@@ -621,7 +654,7 @@ bool TParamTransfer::FirstConnection() {
     return false;
   }
   PrinterKind = app::PrinterKindOf(DataAreaBlock(link_));
-  return true;
+  return CheckInputs(app::LayoutForPrinterKind(PrinterKind), false);
 }
 
 bool TParamTransfer::LoadFontImageOfKind2() {
@@ -667,7 +700,9 @@ bool TParamTransfer::ReadKeptBytes() {
     run_->Fail(Defs::UploadInfoFail);
     return false;
   }
-  return true;
+  // A printer that now names another kind takes the other layout's fields.
+  const ParamLayout layout = app::LayoutForPrinterKind(PrinterKind);
+  return layout == checkedLayout_ || CheckInputs(layout, true);
 }
 
 bool TParamTransfer::SendBlock(std::uint8_t command, std::uint16_t parameter, const ParamBlock& block,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/Defs.h"
 #include "link/VornMBus.h"
 #include "platform/CodePage.h"
 
@@ -135,7 +136,7 @@ QString WirelessNumberError(const QString& text) {
   return QStringLiteral("'%1' is not a valid integer value").arg(text);
 }
 
-QString KeyError() { return QStringLiteral("Key Data(Hex) must be 64 hexadecimal digits"); }
+QString KeyError() { return Defs::PrecalculatedKeyInvalid.arg(QStringLiteral("Key Data(Hex)")); }
 
 void WriteEcrIdentity(ParamBlock& b, const ParamPageValues& v, const PrinterKeptBytes& kept,
                       int codePage) {
@@ -483,7 +484,9 @@ ParamCheckResult CheckParamFields(const ParamPageValues& v, const WifiPageValues
   return {};
 }
 
-ParamCheckResult CheckBlockInputs(const ParamPageValues& v, const WifiPageValues& w, ParamLayout layout) {
+ParamCheckResult CheckBlockInputs(const ParamPageValues& v, const WifiPageValues& w,
+                                  std::optional<ParamLayout> layout) {
+  const bool current = layout == ParamLayout::Current;
   struct Address {
     const char* field;
     const QString* text;
@@ -497,7 +500,7 @@ ParamCheckResult CheckBlockInputs(const ParamPageValues& v, const WifiPageValues
   addresses.push_back({"edt_GateWay", &v.edt_GateWay});
   addresses.push_back({"edt_NetMask", &v.edt_NetMask});
   addresses.push_back({"edt_WiFi_Ip", &w.edt_WiFi_Ip});
-  if (layout == ParamLayout::Current) {
+  if (current) {
     addresses.push_back({"edtSubnetEdt", &w.edtSubnetEdt});
     addresses.push_back({"edtGatewayEdt", &w.edtGatewayEdt});
     addresses.push_back({"edtDnsEdt1", &w.edtDnsEdt1});
@@ -513,8 +516,25 @@ ParamCheckResult CheckBlockInputs(const ParamPageValues& v, const WifiPageValues
   if (v.ck_Radio && !WirelessNumber(v.WuxianPrinterIDEdit))
     return {ParamCheckResult::InvalidNumber, QStringLiteral("WuxianPrinterIDEdit"),
             WirelessNumberError(v.WuxianPrinterIDEdit)};
-  if (layout == ParamLayout::Current && w.cbb_wifi_keyType == 3 && !IsHexKey(w.edtPswEdt))
-    return {ParamCheckResult::InvalidKey, QStringLiteral("edtPswEdt"), KeyError()};
+  if (!current) return {};
+  // The key of the key type chosen (the short layout's key is a field of its own).
+  switch (w.cbb_wifi_keyType) {
+    case 1: {
+      const int key = CheckedWepKey(w);
+      if (key >= 0 && w.edtPswEdtN[key].isEmpty())
+        return {ParamCheckResult::EmptyKey, QStringLiteral("edtPswEdt%1").arg(key + 1), {}};
+      break;
+    }
+    case 2:
+      if (w.edtPassPhraseEdt.isEmpty()) return {ParamCheckResult::EmptyKey, QStringLiteral("edtPassPhraseEdt"), {}};
+      break;
+    case 3:
+      if (w.edtPswEdt.isEmpty()) return {ParamCheckResult::EmptyKey, QStringLiteral("edtPswEdt"), {}};
+      if (!IsHexKey(w.edtPswEdt)) return {ParamCheckResult::InvalidKey, QStringLiteral("edtPswEdt"), {}};
+      break;
+    default:
+      break;
+  }
   return {};
 }
 

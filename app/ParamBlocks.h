@@ -176,8 +176,9 @@ class ParamInputError : public std::exception {
 
 // ---- checks made before anything is sent ----------------------------------------------------
 
-// Which check failed. Field is the control's name, to take the focus; message is the text to
-// show (empty where the form only moves the focus).
+// Which check failed. Field is the control's name, to take the focus; message is the fixed text
+// the check gives ("Invalid S/N", "Length > 31", ...), empty where the form only moves the focus
+// or words the message itself around the field's caption (InvalidKey, EmptyKey).
 struct ParamCheckResult {
   enum Failure {
     Ok,
@@ -189,6 +190,7 @@ struct ParamCheckResult {
     InvalidAddress,       // "Invalid S/N"
     InvalidNumber,        // the wireless printer number is not a 32-bit integer
     InvalidKey,           // the pre-calculated key is not 64 hexadecimal digits
+    EmptyKey,             // the key type chosen needs a key and its key field is empty
   };
   Failure failure = Ok;
   QString field;
@@ -205,10 +207,10 @@ int NormalizedAlertInterval(int se1);
 // stores them.
 ParamCheckResult CheckParamFields(const ParamPageValues& v, const WifiPageValues& w, int codePage);
 
-// Every address, number and key that building the blocks will encode for the layout. Before the
-// printer kind is known, ParamLayout::Current covers everything the short layout needs as well.
+// Every address, number and key that building the blocks will encode for the layout, and no
+// other field. Without a layout (the printer kind not yet known): the fields both layouts send.
 ParamCheckResult CheckBlockInputs(const ParamPageValues& v, const WifiPageValues& w,
-                                  ParamLayout layout);
+                                  std::optional<ParamLayout> layout);
 
 // ---- helpers shared with the forms ----------------------------------------------------------
 

@@ -155,7 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CommTest, AnAddressThatIsNoDeviceNumberIsShownAndNothingSent) {
   UseTcp(QStringLiteral("127.0.0"));
   Get<QPushButton>("TestBtn")->click();
-  EXPECT_EQ(prompts->MessageTexts(), QStringList({"Invalid S/N"}));
+  // The message names the field, and the focus goes there.
+  EXPECT_EQ(prompts->MessageTexts(),
+            QStringList({QStringLiteral("Invalid S/N\r\n") +
+                         Defs::InvalidAddressIn.arg(Defs::FieldCaption(Get<QWidget>("IPAddrEd")))}));
+  EXPECT_EQ(form->focusWidget(), Get<QWidget>("IPAddrEd"));
   EXPECT_EQ(printer.Core().ReceivedCount(), 0u);
   EXPECT_FALSE(progress->isVisible());
 }

@@ -820,12 +820,45 @@ TEST(ParamBlocks, BlockInputChecksMatchTheBuilders) {
   struct Case {
     const char* name;
     void (*change)(ParamPageValues&, WifiPageValues&);
-    ParamLayout layout;
+    std::optional<ParamLayout> layout;  // none: the printer kind is not known yet
     ParamCheckResult::Failure failure;
     const char* field;
   };
   const Case cases[] = {
       {"all good", [](ParamPageValues&, WifiPageValues&) {}, ParamLayout::Current, ParamCheckResult::Ok, ""},
+      {"bad Wi-Fi subnet, gateway, DNS and key before the kind is known",
+       [](ParamPageValues&, WifiPageValues& w) {
+         w.edtSubnetEdt = w.edtGatewayEdt = w.edtDnsEdt1 = "1.2.3";
+         w.cbb_wifi_keyType = 3;
+         w.edtPswEdt = "12";
+       },
+       std::nullopt, ParamCheckResult::Ok, ""},
+      {"the same for a printer of the short layout",
+       [](ParamPageValues&, WifiPageValues& w) {
+         w.edtSubnetEdt = w.edtGatewayEdt = w.edtDnsEdt1 = "1.2.3";
+         w.cbb_wifi_keyType = 3;
+         w.edtPswEdt = "12";
+       },
+       ParamLayout::Short, ParamCheckResult::Ok, ""},
+      {"bad Wi-Fi subnet, current layout", [](ParamPageValues&, WifiPageValues& w) { w.edtSubnetEdt = "1.2.3"; },
+       ParamLayout::Current, ParamCheckResult::InvalidAddress, "edtSubnetEdt"},
+      {"bad new IP before the kind is known", [](ParamPageValues& v, WifiPageValues&) { v.NewIPAddrEd = "1.2"; },
+       std::nullopt, ParamCheckResult::InvalidAddress, "NewIPAddrEd"},
+      {"WEP key in use empty",
+       [](ParamPageValues&, WifiPageValues& w) { w.cbb_wifi_keyType = 1; w.edtPswEdtN = {"abcde", "", "", ""}; w.rbPswRdoN = {false, true, false, false}; },
+       ParamLayout::Current, ParamCheckResult::EmptyKey, "edtPswEdt2"},
+      {"WEP key in use given",
+       [](ParamPageValues&, WifiPageValues& w) { w.cbb_wifi_keyType = 1; w.edtPswEdtN = {"abcde", "", "", ""}; w.rbPswRdoN = {true, false, false, false}; },
+       ParamLayout::Current, ParamCheckResult::Ok, ""},
+      {"pass phrase empty", [](ParamPageValues&, WifiPageValues& w) { w.cbb_wifi_keyType = 2; w.edtPassPhraseEdt = ""; },
+       ParamLayout::Current, ParamCheckResult::EmptyKey, "edtPassPhraseEdt"},
+      {"pass phrase empty, short layout does not send it",
+       [](ParamPageValues&, WifiPageValues& w) { w.cbb_wifi_keyType = 2; w.edtPassPhraseEdt = ""; },
+       ParamLayout::Short, ParamCheckResult::Ok, ""},
+      {"pre-calculated key empty", [](ParamPageValues&, WifiPageValues& w) { w.cbb_wifi_keyType = 3; w.edtPswEdt = ""; },
+       ParamLayout::Current, ParamCheckResult::EmptyKey, "edtPswEdt"},
+      {"no key type needs no key", [](ParamPageValues&, WifiPageValues& w) { w.cbb_wifi_keyType = 0; w.edtPassPhraseEdt = ""; },
+       ParamLayout::Current, ParamCheckResult::Ok, ""},
       {"three-part new IP", [](ParamPageValues& v, WifiPageValues&) { v.NewIPAddrEd = "192.168.1"; },
        ParamLayout::Current, ParamCheckResult::InvalidAddress, "NewIPAddrEd"},
       {"part above 255 in the mask", [](ParamPageValues& v, WifiPageValues&) { v.edt_NetMask = "255.255.256.0"; },
@@ -872,18 +905,22 @@ TEST(ParamBlocks, BlockInputChecksMatchTheBuilders) {
     if (c.failure == ParamCheckResult::InvalidAddress) {
       EXPECT_EQ(r.message, "Invalid S/N");
     }
-    if (c.failure != ParamCheckResult::Ok) {
+    // The key checks leave the wording, around the field's caption, to the form.
+    const bool worded = c.failure == ParamCheckResult::InvalidKey || c.failure == ParamCheckResult::EmptyKey;
+    if (c.failure != ParamCheckResult::Ok && !worded) {
       EXPECT_FALSE(r.message.isEmpty());
     }
 
     // What passes the check builds; what fails it would have stopped the builder.
     const auto build = [&] {
-      TPrnParamBlock::Build(v, {}, c.layout, kGbk);
-      TNetParamBlock::Build(v, w, c.layout, kGbk);
+      // Without a layout the check covers what the short layout needs.
+      const ParamLayout layout = c.layout.value_or(ParamLayout::Short);
+      TPrnParamBlock::Build(v, {}, layout, kGbk);
+      TNetParamBlock::Build(v, w, layout, kGbk);
     };
     if (r.ok()) {
       EXPECT_NO_THROW(build());
-    } else {
+    } else if (c.failure != ParamCheckResult::EmptyKey) {  // an empty key builds, but is refused
       EXPECT_ANY_THROW(build());
     }
   }

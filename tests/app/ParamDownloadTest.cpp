@@ -424,6 +424,7 @@ void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(DownloadChecks, StopWithTheirMessageAndSendNothing) {
   const CheckCase& c = GetParam();
+  folder.WriteFile("log.hex", QByteArray(1000, 'x'));
   Open();
   UseUdp();
   c.setUp(*this, *form);
@@ -431,8 +432,13 @@ TEST_P(DownloadChecks, StopWithTheirMessageAndSendNothing) {
   form->DownloadParamBtnClick();
 
   EXPECT_EQ(udp.Core().ReceivedCount(), 0u);
-  EXPECT_EQ(Messages(), c.message[0] ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+  QString message = QString::fromUtf8(c.message);
+  // A malformed address: the message also names the field.
+  if (message == QLatin1String("Invalid S/N"))
+    message += QStringLiteral("\r\n") + Defs::InvalidAddressIn.arg(Defs::FieldCaption(Get<QWidget>(c.focus)));
+  EXPECT_EQ(Messages(), message.isEmpty() ? QStringList{} : QStringList{message});
   EXPECT_EQ(form->focusWidget(), Get<QWidget>(c.focus));
+  EXPECT_EQ(LogHexFile(), QByteArray(1000, 'x')) << "nothing was sent: the last log stays";
   auto* pages = Get<TUiPageControl>("pgcMain");
   if (c.showsWifiPage) {
     EXPECT_EQ(pages->ActivePage(), Get<TUiTabSheet>("tsWifiSet"));
@@ -495,6 +501,71 @@ const CheckCase kCheckCases[] = {
 INSTANTIATE_TEST_SUITE_P(Fields, DownloadChecks, ::testing::ValuesIn(kCheckCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Fields only one layout sends are checked once the printer's kind is known: before any block.
+TEST_F(ParamDownloadTest, TheFieldsOfTheLayoutThatWillBeSentAreCheckedAndNoOthers) {
+  struct Case {
+    const char* name;
+    const char* model;
+    std::function<void()> setUp;
+    const char* field;  // empty: the download goes through
+    QString message;
+  };
+  auto badWifiNetwork = [this] {
+    Get<QLineEdit>("edtSubnetEdt")->setText(QStringLiteral("255.255.0"));
+    Get<QLineEdit>("edtGatewayEdt")->setText(QStringLiteral("gateway"));
+    Get<QLineEdit>("edtDnsEdt1")->setText(QStringLiteral("8.8.8"));
+  };
+  auto wpa = [this](const QString& phrase) {
+    return [this, phrase] {
+      SetWpaWifi(QStringLiteral("x"));
+      Get<QLineEdit>("edtPassPhraseEdt")->setText(phrase);
+    };
+  };
+  const Case cases[] = {
+      {"kind 2 never sends the Wi-Fi subnet, gateway, DNS", "XP58", badWifiNetwork, "", {}},
+      {"kind 2 never sends the pre-calculated key", "XP58",
+       [this] {
+         Get<QComboBox>("cbb_wifi_keyType")->setCurrentIndex(3);
+         Get<QLineEdit>("edtPswEdt")->setText(QStringLiteral("12"));
+       },
+       "", {}},
+      {"kind 2 never sends the pass phrase", "XP58", wpa(QString()), "", {}},
+      {"kind 0 sends the Wi-Fi subnet", "RV4T6-80", badWifiNetwork, "edtSubnetEdt",
+       QStringLiteral("Invalid S/N\r\n") + Defs::InvalidAddressIn.arg(QStringLiteral("Sub mask"))},
+      {"kind 0 with an empty pass phrase", "RV4T6-80", wpa(QString()), "edtPassPhraseEdt",
+       Defs::WifiKeyEmpty.arg(QStringLiteral("WPA/PSK WPA2/PSK"), QStringLiteral("Pass Phrase"))},
+      {"kind 0 with a pass phrase", "RV4T6-80", wpa(QStringLiteral("secretpass1")), "", {}},
+  };
+  ASSERT_TRUE(folder.WriteFile("zk16.hex", FontImage()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    udp.Core().SetModel(c.model);
+    udp.Core().ClearReceived();
+    folder.WriteFile("log.hex", QByteArray(1000, 'x'));
+    CloseAndFree();
+    QFile::remove(folder.FilePath("Config.cfg"));  // each case starts from the form's defaults
+    Open();
+    UseUdp();
+    c.setUp();
+    prompts->Clear();
+    AnswerErrorsWithOk();
+    GoOnPastTheQuestion();
+    form->DownloadParamBtnClick();
+    const std::vector<std::string> sent = Sequence(udp.Core().Received());
+    if (!*c.field) {
+      EXPECT_EQ(Messages(), QStringList{Defs::DownloadParamOk});
+      continue;
+    }
+    EXPECT_EQ(Messages(), QStringList{c.message});
+    EXPECT_EQ(sent, (std::vector<std::string>{"0E.1", "0E.10 info"})) << "no block was sent";
+    EXPECT_EQ(form->focusWidget(), Get<QWidget>(c.field));
+    EXPECT_EQ(Get<TUiPageControl>("pgcMain")->ActivePage(), Get<TUiTabSheet>("tsWifiSet"));
+    EXPECT_EQ(LogHexFile(), QByteArray(1000, 'x'));
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_FALSE(form->FramedOperationRunning());
+  }
+}
+
 TEST_F(ParamDownloadTest, OnOtherChannelsBadAddressFieldsBecomeTheDefaultAddressBeforeTheBlocksAreBuilt) {
   sim::SimPrinterPty pty;
   ASSERT_TRUE(pty.Ok());
@@ -543,7 +614,7 @@ TEST_P(DownloadFailures, ShowTheStepsTextWithOkAndCloseTheLink) {
   std::vector<sim::Behaviour> behaviours(c.packet + 1);
   (c.silent ? behaviours.back().silent : behaviours.back().refuse) = true;
   udp.Core().QueueBehaviours(behaviours);
-  folder.WriteFile("log.hex", QByteArray(1000, 'x'));  // an older one is replaced
+  folder.WriteFile("log.hex", QByteArray(1000, 'x'));
   Open();
   OneQuickTry();
   UseUdp();
@@ -568,7 +639,11 @@ TEST_P(DownloadFailures, ShowTheStepsTextWithOkAndCloseTheLink) {
   // The link was closed: its log went to the LOG folder.
   EXPECT_EQ(QDir(folder.FilePath("LOG")).entryList(QDir::Files).size(), 1);
   const QByteArray log = LogHexFile();
-  EXPECT_EQ(log.size(), c.logBytes);
+  if (c.logBytes == 0) {
+    EXPECT_EQ(log, QByteArray(1000, 'x')) << "no block was built: the older log stays";
+  } else {
+    EXPECT_EQ(log.size(), c.logBytes) << "an older one is replaced";
+  }
   if (c.logBytes == 512) {
     EXPECT_EQ(log.mid(256 + 55, 11), QByteArray(11, '*')) << "the failed block 122, key hidden";
   }
@@ -666,7 +741,7 @@ TEST_F(ParamDownloadTest, AFontImageShorterThan124BlocksIsRefusedBeforeAnyBlockI
 
   EXPECT_EQ(Sequence(udp.Core().Received()), (std::vector<std::string>{"0E.1", "0E.10 info"}));
   ASSERT_EQ(Messages().size(), 1);
-  EXPECT_TRUE(Messages()[0].contains(QStringLiteral("123 blocks"))) << Messages()[0].toStdString();
+  EXPECT_EQ(Messages()[0], Defs::FontImageTooShort.arg(QStringLiteral("short.hex")).arg(123).arg(124));
   EXPECT_FALSE(progress->isVisible());
 }
 

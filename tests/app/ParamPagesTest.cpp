@@ -536,7 +536,8 @@ TEST_P(ParamPagesLayoutTest, CaptionsAreWholeAndApart) {
 
   form->btn3Click();
   auto* keyType = Get<QComboBox>("cbb_wifi_keyType");
-  const std::pair<int, const char*> keyPages[] = {{-1, "precalculated"}, {0, "none"}, {1, "wep"}, {2, "passphrase"}};
+  const std::pair<int, const char*> keyPages[] = {
+      {-1, "no-key-type"}, {0, "none"}, {1, "wep"}, {2, "passphrase"}, {3, "precalculated"}};
   for (const auto& [index, name] : keyPages) {
     keyType->setCurrentIndex(index);
     form->cbb_wifi_keyTypeChange();
