@@ -477,6 +477,32 @@ TEST(GroupBar, TheGroupPaintsItsCaptionFramesSeparatorsAndSelection) {
   EXPECT_EQ(px(text.Right, text.Top), LightenBy(clHighlight, 80));
 }
 
+TEST(GroupBar, TheFrameLiesOutsideTheClientAreaAndTheBackgroundIsShaded) {
+  widgettest::ScopedSysColors colors;
+  Bar b;
+  const TColor shadow = widgettest::Rgb(clBtnShadow);
+  // Shaded over the upper two thirds: lighter at the top, the bar colour from two thirds down.
+  const TColor top = b.bar->BackgroundAt(QPoint(0, 0));
+  EXPECT_GT(GetRValue(top), GetRValue(shadow));
+  EXPECT_EQ(top, LightenBy(clBtnShadow, 30));
+  EXPECT_EQ(b.bar->BackgroundAt(QPoint(0, 499)), shadow);
+  b.bar->SetUseGradients(false);
+  EXPECT_EQ(b.bar->BackgroundAt(QPoint(0, 0)), shadow);
+
+  // A raised outer frame and a flat inner one: 2 + 1 pixels off each side.
+  b.bar->SetBorderOuter(fsRaised);
+  b.bar->SetBorderInner(fsFlat);
+  EXPECT_EQ(b.bar->ClientRect(), (TRect{3, 3, 187, 497}));
+  EXPECT_EQ(b.bar->Viewport()->geometry(), QRect(3, 3, 184, 494));
+  EXPECT_EQ(b.group->width(), 184 - 2 * b.bar->GroupBorderSize());
+  const QImage image = widgettest::Shot(*b.bar);
+  EXPECT_EQ(widgettest::At(image, 0, 0), widgettest::Rgb(cl3DLight)) << "the raised frame's outer ring";
+  EXPECT_EQ(widgettest::At(image, 2, 10), AdjustLightness(clBtnShadow, 30))
+      << "the flat inner ring in the flat colour";
+  b.bar->SetBorderSides(sdLeft);
+  EXPECT_EQ(b.bar->ClientRect(), (TRect{3, 0, 190, 500}));
+}
+
 TEST(GroupBar, OutlookGroupsScrollTheirItemsWithTheButtons) {
   QWidget window;
   auto* bar = new TUiGroupBar(&window);

@@ -170,6 +170,28 @@ TEST(RadioButton, MouseChecksOnReleaseInsideAndKeyboardFocusChecks) {
   EXPECT_FALSE(s.buttons[2]->Checked());
 }
 
+TEST(RadioButton, TheStyleDrawsTheGlyphOnlyWhileThemesAreOnAndTheButtonIsThemeAware) {
+  ScopedSysColors colors;
+  TUiRadioButton aware;
+  TUiRadioButton plain;
+  for (TUiRadioButton* b : {&aware, &plain}) {
+    b->resize(80, 17);
+    b->SetChecked(true);
+  }
+  plain.SetThemeAware(false);
+  auto glyph = [](TUiRadioButton& b) { return widgettest::Shot(b).copy(b.GlyphRect()); };
+  const QImage before = glyph(aware);
+  const QImage plainBefore = glyph(plain);
+  SetThemesOn(true);
+  const QImage themed = glyph(aware);
+  const QImage plainThemed = glyph(plain);
+  SetThemesOn(false);
+  EXPECT_NE(before, themed);
+  EXPECT_EQ(plainBefore, plainThemed);
+  // The plain glyph is the flat radio frame on the button's colour.
+  EXPECT_EQ(before.pixelColor(6, 6), ToQColor(clWindowText)) << "the dot";
+}
+
 TEST(RadioButton, EnterMovesOnAsTabWithTabOnEnter) {
   Siblings s;
   auto* next = new QWidget(&s.window);
