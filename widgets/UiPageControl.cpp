@@ -1,11 +1,56 @@
 // The pages of the tab control: TUiTabSheet and TUiPageControl (declared in UiTabs.h).
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QtGlobal>
 #include <algorithm>
 #include <stdexcept>
 
 #include "widgets/UiTabs.h"
+
+// ---- The pages' place ----
+
+// Puts every sheet in the control's display rectangle and gives the control the size its largest
+// sheet needs plus the strip and the card's frame, as Qt's own stack of pages does.
+class TUiPageLayout : public QLayout {
+ public:
+  explicit TUiPageLayout(TUiPageControl* control) : QLayout(control), FControl(control) {
+    setContentsMargins(0, 0, 0, 0);
+  }
+  ~TUiPageLayout() override { qDeleteAll(FItems); }
+  void addItem(QLayoutItem* item) override { FItems.append(item); }
+  int count() const override { return int(FItems.size()); }
+  QLayoutItem* itemAt(int index) const override { return FItems.value(index); }
+  QLayoutItem* takeAt(int index) override {
+    return index >= 0 && index < FItems.size() ? FItems.takeAt(index) : nullptr;
+  }
+  Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
+  QSize sizeHint() const override { return Largest(false); }
+  QSize minimumSize() const override { return Largest(true); }
+  void setGeometry(const QRect& rect) override {
+    QLayout::setGeometry(rect);
+    const QRect display = FControl->DisplayRect().ToQRect();
+    for (QLayoutItem* item : FItems)
+      if (QWidget* w = item->widget()) w->setGeometry(display);
+  }
+
+ private:
+  QSize Largest(bool minimum) const {
+    QSize size(0, 0);
+    for (QLayoutItem* item : FItems) {
+      QWidget* w = item->widget();
+      if (!w) continue;
+      const QSize s = minimum ? w->minimumSizeHint().expandedTo(w->minimumSize()) : w->sizeHint();
+      if (s.isValid()) size = size.expandedTo(s);
+    }
+    // What the strip and the frame take around the pages.
+    const TRect display = FControl->DisplayRect();
+    return size + QSize(std::max(0, FControl->width() - display.Width()),
+                        std::max(0, FControl->height() - display.Height()));
+  }
+  TUiPageControl* FControl;
+  QList<QLayoutItem*> FItems;
+};
 
 // ---- Sheet ----
 
@@ -133,6 +178,7 @@ void TUiTabSheet::paintEvent(QPaintEvent*) {
 
 TUiPageControl::TUiPageControl(QWidget* parent) : TUiCustomTabControl(parent) {
   resize(width(), 150);
+  FPageLayout = new TUiPageLayout(this);
 }
 
 TUiPageControl::~TUiPageControl() {
@@ -162,6 +208,7 @@ void TUiPageControl::InsertPage(TUiTabSheet* sheet) {
   if (sheet->parentWidget() != this) sheet->setParent(this);
   sheet->hide();
   FChangingSheet = false;
+  FPageLayout->addWidget(sheet);
   sheet->setGeometry(DisplayRect().ToQRect());
   sheet->FColor = UseColoredTabs() ? sheet->FColor : Color();
   TabsChanged();
@@ -171,6 +218,7 @@ void TUiPageControl::RemovePage(TUiTabSheet* sheet) {
   // The active page is given up before the sheet leaves the list.
   if (sheet == FActivePage) SetActivePage(nullptr);
   FPages.erase(std::remove(FPages.begin(), FPages.end(), sheet), FPages.end());
+  FPageLayout->removeWidget(sheet);
   TabsChanged();
   sheet->FPageControl = nullptr;
 }
@@ -308,6 +356,8 @@ void TUiPageControl::TabsChanged() {
     StoreTabIndex(FActivePage->TabIndex());
   }
   TUiCustomTabControl::TabsChanged();
+  // The strip may have grown or gone.
+  updateGeometry();
 }
 
 void TUiPageControl::Loaded() {

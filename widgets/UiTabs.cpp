@@ -85,24 +85,6 @@ void TUiTabRegionCache::Trim() {
   while (int(FItems.size()) > FCapacity) FItems.pop_back();
 }
 
-// ---- Images ----
-
-void TUiImageList::Draw(QPainter& painter, const TRect& rect, int index, bool enabled) const {
-  if (index < 0 || index >= Count() || rect.IsEmpty()) return;
-  QImage image = FImages[size_t(index)];
-  if (!enabled) {
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-      for (int x = 0; x < image.width(); ++x) {
-        const int grey = qGray(line[x]);
-        line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
-      }
-    }
-  }
-  painter.drawImage(rect.ToQRect(), image);
-}
-
 // ---- Scroller ----
 
 TUiTabScroller::TUiTabScroller(TUiCustomTabControl* owner) : QWidget(owner), FOwner(owner) {
@@ -302,7 +284,7 @@ UI_TABS_PAINT_SETTER(TextAlignmentVertical, FTextAlignmentVertical, TUiVertAlign
 UI_TABS_PAINT_SETTER(ImageAlignment, FImageAlignment, TUiHorzAlignment)
 UI_TABS_PAINT_SETTER(ImageAlignmentVertical, FImageAlignmentVertical, TUiVertAlignment)
 UI_TABS_PAINT_SETTER(HotTrackColor, FHotTrackColor, TColor)
-UI_TABS_PAINT_SETTER(HotTrackColorType, FHotTrackColorType, TUiHotTrackColorType)
+UI_TABS_PAINT_SETTER(HotTrackColorType, FHotTrackColorType, THotTrackColorType)
 UI_TABS_PAINT_SETTER(HotTrackStyle, FHotTrackStyle, TUiHotTrackStyle)
 UI_TABS_PAINT_SETTER(ShowFocusRect, FShowFocusRect, bool)
 UI_TABS_PAINT_SETTER(UseGradients, FUseGradients, bool)
@@ -342,7 +324,9 @@ void TUiCustomTabControl::SetTextOrientation(TUiTextOrientation value) {
 
 void TUiCustomTabControl::SetImages(const TUiImageList* images) {
   if (images == FImages) return;
+  if (FImages) disconnect(FImages, nullptr, this, nullptr);
   FImages = images;
+  if (images) connect(images, &TUiImageList::Changed, this, [this] { TabsChanged(); });
   TabsChanged();
 }
 
@@ -946,8 +930,18 @@ void TUiCustomTabControl::PaintTab(QPainter& painter, int index) {
       TabContentRects(inner, hasImage, o, FImageAlignment, FImageAlignmentVertical);
   if (hasImage) {
     const bool useDisabled = !tab->Enabled && tab->DisabledIndex != -1;
-    FImages->Draw(painter, content.image, useDisabled ? tab->DisabledIndex : tab->ImageIndex,
-                  tab->Enabled || useDisabled);
+    const int image = useDisabled ? tab->DisabledIndex : tab->ImageIndex;
+    const bool enabled = tab->Enabled || useDisabled;
+    if (FImagePosition == ipStretch && FImages->Width() > 0 && FImages->Height() > 0) {
+      painter.save();
+      painter.translate(content.image.Left, content.image.Top);
+      painter.scale(double(content.image.Width()) / FImages->Width(),
+                    double(content.image.Height()) / FImages->Height());
+      FImages->Draw(painter, 0, 0, image, enabled);
+      painter.restore();
+    } else {
+      FImages->Draw(painter, content.image.Left, content.image.Top, image, enabled);
+    }
   }
   PaintCaption(painter, index, content.text);
   if (current && FShowFocusRect && hasFocus()) PaintDottedFocusFrame(painter, content.text);

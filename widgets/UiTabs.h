@@ -22,16 +22,18 @@
 #include <optional>
 #include <vector>
 
+#include "widgets/UiButton.h"
 #include "widgets/UiCommon.h"
 #include "widgets/UiGraphics.h"
+#include "widgets/UiGroupBar.h"
 #include "widgets/UiTabsLayout.h"
 #include "widgets/UiTypes.h"
 
 class QPainter;
 class TUiCustomTabControl;
 class TUiPageControl;
+class TUiPageLayout;
 
-enum TUiHotTrackColorType { htctActual, htctComplement };
 enum TUiHotTrackStyle { htsTab, htsText };
 enum TUiTextStyle { tsHotTrack, tsSelected, tsUnselected, tsDisabledHighlight, tsDisabledShadow };
 
@@ -160,25 +162,6 @@ class TUiTabRegionCache {
   int FCapacity = 1;
 };
 
-// ---- Images ----
-
-// Images of one size for the tabs.
-class TUiImageList {
- public:
-  TUiImageList(int width, int height) : FWidth(width), FHeight(height) {}
-  int Width() const { return FWidth; }
-  int Height() const { return FHeight; }
-  int Count() const { return int(FImages.size()); }
-  void Add(const QImage& image) { FImages.push_back(image); }
-  // Draws image index into rect (stretched when the sizes differ); greyed when not enabled.
-  void Draw(QPainter& painter, const TRect& rect, int index, bool enabled) const;
-
- private:
-  int FWidth;
-  int FHeight;
-  std::vector<QImage> FImages;
-};
-
 // ---- Child controls ----
 
 // The two scroll buttons of a single row that does not fit.
@@ -283,7 +266,7 @@ class TUiCustomTabControl : public QWidget, public IUiLoadable {
   virtual void SetImageAlignmentVertical(TUiVertAlignment value);
   int ImageMargin() const { return FImageMargin; }
   virtual void SetImageMargin(int value);
-  // The image list is not owned.
+  // The image list (shared with the navigation bar's) is not owned.
   const TUiImageList* Images() const { return FImages; }
   virtual void SetImages(const TUiImageList* images);
   int Margin() const { return FMargin; }
@@ -311,8 +294,8 @@ class TUiCustomTabControl : public QWidget, public IUiLoadable {
   virtual void SetHotTrack(bool value);
   TColor HotTrackColor() const { return FHotTrackColor; }
   virtual void SetHotTrackColor(TColor value);
-  TUiHotTrackColorType HotTrackColorType() const { return FHotTrackColorType; }
-  virtual void SetHotTrackColorType(TUiHotTrackColorType value);
+  THotTrackColorType HotTrackColorType() const { return FHotTrackColorType; }
+  virtual void SetHotTrackColorType(THotTrackColorType value);
   TUiHotTrackStyle HotTrackStyle() const { return FHotTrackStyle; }
   virtual void SetHotTrackStyle(TUiHotTrackStyle value);
   bool ShowCardFrame() const { return FShowCardFrame; }
@@ -478,7 +461,7 @@ class TUiCustomTabControl : public QWidget, public IUiLoadable {
   TUiHorzAlignment FImageAlignment = haCenter;
   TUiVertAlignment FImageAlignmentVertical = vaCenter;
   int FImageMargin = 2;
-  const TUiImageList* FImages = nullptr;
+  QPointer<const TUiImageList> FImages;
   int FMargin = 0;
   bool FMultiLine = false;
   int FRowIndent = 5;
@@ -491,7 +474,7 @@ class TUiCustomTabControl : public QWidget, public IUiLoadable {
   int FFlatColorAdjustment = 0;
   bool FHotTrack = true;
   TColor FHotTrackColor = clHighlight;
-  TUiHotTrackColorType FHotTrackColorType = htctComplement;
+  THotTrackColorType FHotTrackColorType = htctComplement;
   TUiHotTrackStyle FHotTrackStyle = htsTab;
   bool FShowCardFrame = true;
   bool FShowFullFrame = true;
@@ -661,4 +644,5 @@ class TUiPageControl : public TUiCustomTabControl {
   bool FSaveResources = false;
   bool FInLoaded = false;
   bool FChangingSheet = false;  // the control itself shows, hides or moves a sheet
+  TUiPageLayout* FPageLayout = nullptr;
 };
