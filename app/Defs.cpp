@@ -25,6 +25,7 @@
 #include <optional>
 
 #include "fonttool/FontTexts.h"
+#include "fonttool/LogoTexts.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -221,6 +222,8 @@ const QList<MessageEntry>& MessageTable() {
     // The font tool's messages follow the program's own.
     for (const FontTexts::TFontTextEntry& entry : FontTexts::FontTextTable())
       entries.append(MessageEntry{entry.key, entry.text, entry.builtIn});
+    // The logo forms' messages follow the main window's.
+    for (const LogoTexts::Entry& entry : LogoTexts::Table()) entries.append({entry.key, entry.text, entry.builtIn});
     return entries;
   }();
 #undef TESSARO_MESSAGE_ENTRY

@@ -3,6 +3,8 @@
 #include "app/Defs.h"
 #include "app/Main.h"
 #include "app/Progress.h"
+#include "fonttool/DnLogo.h"
+#include "fonttool/SetLogo.h"
 #include "link/PubComm.h"
 #include "platform/Prompts.h"
 #include "widgets/UiGroupBar.h"
@@ -35,6 +37,8 @@ class QuietPrompter : public platform::Prompter {
 TLanguageForms::TLanguageForms() {
   FMainForm = std::make_unique<TMainForm>();
   FProgressForm = std::make_unique<TProgressForm>();
+  FSetLogoDlg = std::make_unique<TSetLogoDlg>();
+  FDnLogo = std::make_unique<TfrmDnLogo>(*FMainForm);
   CreatePubComm();
   // The font editor is made when its page is first chosen.
   std::unique_ptr<platform::Prompter> previous = platform::InstallPrompter(std::make_unique<QuietPrompter>());
@@ -46,6 +50,8 @@ TLanguageForms::TLanguageForms() {
 }
 
 TLanguageForms::~TLanguageForms() {
+  FDnLogo.reset();
+  FSetLogoDlg.reset();
   FProgressForm.reset();
   FMainForm.reset();
   FreePubComm();

@@ -8,6 +8,8 @@
 class QWidget;
 class TMainForm;
 class TProgressForm;
+class TSetLogoDlg;
+class TfrmDnLogo;
 
 class TLanguageForms {
  public:
@@ -22,4 +24,7 @@ class TLanguageForms {
  private:
   std::unique_ptr<TMainForm> FMainForm;
   std::unique_ptr<TProgressForm> FProgressForm;
+  std::unique_ptr<TSetLogoDlg> FSetLogoDlg;
+  // Made by the logo page when it is opened; here for its texts.
+  std::unique_ptr<TfrmDnLogo> FDnLogo;
 };

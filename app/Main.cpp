@@ -19,6 +19,7 @@
 #include "app/Defs.h"
 #include "app/FirmwarePlan.h"
 #include "app/MainFlash.h"
+#include "app/MainLogo.h"
 #include "app/MainOperations.h"
 #include "fonttool/UniFont.h"
 #include "link/MBusComm.h"
@@ -150,6 +151,7 @@ void TMainForm::BindHandlers() {
   connect(ui->btnOpenDrawer, &QPushButton::clicked, this, [this] { btnOpenDrawerClick(); });
   connect(ui->btnGenLangFile, &QPushButton::clicked, this, [this] { btnGenLangFileClick(); });
   connect(ui->cb_Lng, &QComboBox::activated, this, [this] { cb_LngChange(); });
+  BindLogoHandlers();
 }
 
 void TMainForm::FormCreate() {
@@ -393,14 +395,7 @@ void TMainForm::PortCBDropDown() { FillPortList(); }
 void TMainForm::btnOpenDrawerClick() {
   const int drawer = ui->cbb_Drawer->currentIndex();
   if (drawer < 0) return;
-  const std::vector<std::uint8_t> command = DrawerKickCommand(drawer);
-  switch (RawChannelOf(ui->CommRG->ItemIndex(), ui->rgbCommSetUSB->ItemIndex())) {
-    case TRawChannel::Tcp: SendCommandTcp(command.data(), command.size()); break;
-    case TRawChannel::Com: SendCommandCom(command.data(), command.size()); break;
-    case TRawChannel::Usb: SendCommandUsb(command.data(), command.size()); break;
-    case TRawChannel::Bluetooth: SendCommandBluetooth(command.data(), command.size()); break;
-    case TRawChannel::None: break;
-  }
+  SendShortCommand(DrawerKickCommand(drawer));
 }
 
 void TMainForm::btnGenLangFileClick() { Defs::GenerateLanguageFile(); }

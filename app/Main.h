@@ -17,6 +17,7 @@
 #include "app/MainState.h"
 #include "app/ParamBlocks.h"
 #include "fonttool/FontEditorKeys.h"
+#include "fonttool/LogoHost.h"
 
 namespace Ui {
 class FactoryCommands;
@@ -29,6 +30,7 @@ class QIODevice;
 class TComm;
 class TCommandBuilders;
 class TFlashRead;
+class TLogoPage;
 class TMBusComm;
 class TTestSends;
 class TUiGroupItem;
@@ -39,6 +41,7 @@ class TUSBComm;
 class TVornMBusComm;
 struct TChannelValues;
 struct TFramedContext;
+struct TLogoPageState;
 
 // Set when the main window closes or its exit item is chosen: ends TMainForm::WaitMs and the
 // raw send loops at once.
@@ -46,7 +49,8 @@ extern std::atomic<bool> StopFlag;
 // Set by "取消循环发送" and Esc: ends a running loop send or command tour before its next send.
 extern std::atomic<bool> LoopCancelFlag;
 
-class TMainForm : public QWidget {
+// The window is the logo forms' host: its link, channel set-up, runner and short senders.
+class TMainForm : public QWidget, public TLogoHost {
   Q_OBJECT
 
  public:
@@ -61,8 +65,6 @@ class TMainForm : public QWidget {
   TMBusComm* MBusComm() const { return FMBusComm.get(); }
   // The serial port component of the raw channel.
   TComm* cm1() const { return Fcm1.get(); }
-  // The window's own copy of the program folder.
-  const QString& ProgramFolder() const { return FProgramDir; }
   // What the operations keep for the whole run (resume flags, model texts, the USB link).
   TMainState& State() { return FState; }
   QString ConfigFileName() const;
@@ -246,6 +248,23 @@ class TMainForm : public QWidget {
   // Tests: a shorter pause between the command tour's rows.
   void SetTourPauseMsForTest(int ms) { FTourPauseMs = ms; }
 
+  // ---- Logo page (MainLogo.cpp)
+  void btnOpenImgClick();
+  void spedXChange();
+  void spedYChange();
+  void btnDownLogoClick();
+  void btnDownloadLogoHorClick();
+  void btnPrnLogoClick();
+  void btnClearLogoClick();
+  // Opens the logo download form.
+  void btnDownloadLogoClick();
+  // The logo forms' host.
+  std::unique_ptr<TLogoLinkRun> BeginLinkRun() override;
+  TLogoChannel Channel() const override;
+  void SendShortCommand(const std::vector<std::uint8_t>& bytes) override;
+  QString ProgramFolder() const override;
+  TLinkTexts LinkTexts() const override;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -259,6 +278,8 @@ class TMainForm : public QWidget {
   void BindHandlers();
   // The raw channel's buttons and receive handlers (MainRaw.cpp).
   void BindRawHandlers();
+  // The logo page's list and buttons (MainLogo.cpp).
+  void BindLogoHandlers();
   // Builds the parameter page's own controls and the Wi-Fi page and binds their handlers
   // (MainParams.cpp); runs before the components are listed.
   void SetupParamPages();
@@ -280,6 +301,7 @@ class TMainForm : public QWidget {
   TParamPages ParamPages() const;
   TCommandBuilders Builders();
   TTestSends TestSends();
+  TLogoPage LogoPage();
 
   std::unique_ptr<TVornMBusComm> FVornMBusComm;
   std::unique_ptr<TMBusComm> FMBusComm;
@@ -290,6 +312,7 @@ class TMainForm : public QWidget {
   // The components of the form in creation order (the settings file visits them in this order).
   std::vector<QPointer<QWidget>> FComponents;
   TMainState FState;
+  std::unique_ptr<TLogoPageState> FLogo;
   bool FRawSending = false;
   // Set while "Config.cfg" is being read.
   bool FLoadingSettings = false;

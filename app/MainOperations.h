@@ -71,6 +71,8 @@ class TRawSender {
   void SendCommandCom(const std::uint8_t* bytes, std::size_t count);
   void SendCommandUsb(const std::uint8_t* bytes, std::size_t count);
   void SendCommandBluetooth(const std::uint8_t* bytes, std::size_t count);
+  // The short-command sender of the chosen channel; nothing without a channel.
+  void SendShortCommand(const std::vector<std::uint8_t>& bytes);
 
   void cm1ReceiveData(const std::uint8_t* buffer, std::uint16_t length);
   void usbCommTestReceiveData(const std::uint8_t* buffer, std::uint16_t length);

@@ -393,14 +393,28 @@ void TRawSender::SendCommandUsb(const std::uint8_t* bytes, std::size_t count) {
 }
 
 void TRawSender::SendCommandBluetooth(const std::uint8_t* bytes, std::size_t count) {
-  if (!PubComm) return;
+  // The client is opened on the channel page; without it the bytes reach nobody.
+  if (!PubComm || !PubComm->BthSerialPortClient().Active()) {
+    platform::ShowError(Defs::BlueOpenDis, Defs::ErrorInfo);
+    return;
+  }
   BthSerialClient& client = PubComm->BthSerialPortClient();
-  if (!client.Active()) return;
   try {
     client.SetWriteBuffer(std::uint32_t(count));
     client.Write(std::vector<std::uint8_t>(bytes, bytes + count));
   } catch (const EBthClientError& error) {
     platform::ShowError(error.Message(), Defs::ErrorInfo);
+  }
+}
+
+void TRawSender::SendShortCommand(const std::vector<std::uint8_t>& bytes) {
+  const TChannelValues channel = context_.channel();
+  switch (RawChannelOf(channel.comm, channel.usb)) {
+    case TRawChannel::Tcp: SendCommandTcp(bytes.data(), bytes.size()); break;
+    case TRawChannel::Com: SendCommandCom(bytes.data(), bytes.size()); break;
+    case TRawChannel::Usb: SendCommandUsb(bytes.data(), bytes.size()); break;
+    case TRawChannel::Bluetooth: SendCommandBluetooth(bytes.data(), bytes.size()); break;
+    case TRawChannel::None: break;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/Main.h"
 #include "app/Progress.h"
+#include "fonttool/SetLogo.h"
 #include "bluetooth/BthAPI.h"
 #include "link/PubComm.h"
 #include "link/VornMBus.h"
@@ -18,14 +19,15 @@ int RunProgram(int argc, char** argv) {
   CreateBthAPI();
 
   // The forms in their order: the main window (its creation sets up the links and the
-  // navigation), the progress dialog, then the Bluetooth holder, which the main window has
-  // normally made already.
+  // navigation), the progress dialog, the logo slot dialog, then the Bluetooth holder, which the
+  // main window has normally made already.
   auto mainForm = std::make_unique<TMainForm>();
   auto progressForm = std::make_unique<TProgressForm>();
   progressForm->SetMainWindow(mainForm.get());
   progressForm->OnCancelTransfer = [form = mainForm.get()] {
     if (TVornMBusComm* link = form->VornMBusComm()) link->CancelTransfer();
   };
+  auto setLogoDlg = std::make_unique<TSetLogoDlg>(mainForm.get());
   CreatePubComm();
 
   // Showing the main window runs its show handler: language, defaults, "Config.cfg".
@@ -33,6 +35,7 @@ int RunProgram(int argc, char** argv) {
   const int result = application.exec();
 
   // Closing the window has set StopFlag; destroying it frees the links and saves "Config.cfg".
+  setLogoDlg.reset();
   progressForm.reset();
   mainForm.reset();
   FreePubComm();

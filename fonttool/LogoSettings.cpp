@@ -53,7 +53,7 @@ bool WriteLogoSettings(const QString& fileName, const TLogoSettings& settings, Q
   }
   ini.WriteBool(kSection, kExpandKey, settings.expanded);
   if (!ini.UpdateFile()) {
-    if (error) *error = LogoTexts::SettingsNotWritten.arg(fileName, ini.ErrorString());
+    if (error) *error = LogoTexts::FileNotWritten.arg(fileName, ini.ErrorString());
     return false;
   }
   return true;

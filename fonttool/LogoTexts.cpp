@@ -29,7 +29,10 @@ namespace LogoTexts {
   X(NothingToSend, "SetLogoNothingToSend", "没有可下载的logo。")                          \
   X(SlotNameNotStored, "SetLogoNameNotStored",                                            \
     "%1的文件名中有GBK无法保存的字符，SYSTEM.CFG未保存。")                                \
-  X(SettingsNotWritten, "SetLogoNotWritten", "无法保存“%1”：%2")
+  X(FileNotWritten, "LogoFileNotWritten", "无法保存“%1”：%2")                          \
+  X(FileOver8k, "LogoFileOver8k", "File sizes more than 8k!")                             \
+  X(FileOver64k, "LogoFileOver64k", "File sizes more than 64k!")                          \
+  X(PictureUnreadable, "LogoPictureUnreadable", "“%1”不是可读的位图：%2")
 
 #define TESSARO_DEFINE_LOGO_TEXT(name, key, text) QString name = QStringLiteral(text);
 TESSARO_LOGO_TEXTS(TESSARO_DEFINE_LOGO_TEXT)

@@ -35,7 +35,11 @@ extern QString SlotFileUnreadable; // %1 slot caption, %2 file name, %3 reason
 extern QString SlotLogoTooLarge;   // %1 slot caption, %2 file name, %3 blocks
 extern QString NothingToSend;      // every checked slot was refused
 extern QString SlotNameNotStored;  // %1 the slot captions whose file names GBK cannot hold
-extern QString SettingsNotWritten; // %1 file name, %2 reason
+extern QString FileNotWritten; // %1 file name, %2 reason
+// ---- Logo page of the main window
+extern QString FileOver8k;         // the saved bitmap is too large for the column format
+extern QString FileOver64k;        // and for the row format
+extern QString PictureUnreadable;  // %1 file name, %2 reason
 
 struct Entry {
   const char* key;

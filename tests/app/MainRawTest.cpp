@@ -512,10 +512,15 @@ TEST_F(ShortSenders, AMissingDeviceOrPeerShowsItsErrorNotOk) {
   EXPECT_EQ(prompts->Requests()[0].text, TUSBComm::kErrNoDevice);
 }
 
-TEST_F(ShortSenders, BluetoothWritesOnlyWhenConnectedAndSaysNothing) {
+// Without the client connected the bytes reach nobody: that is said, not passed over.
+TEST_F(ShortSenders, BluetoothWritesOnlyWhenConnectedAndSaysSoWhenNot) {
   ASSERT_NE(client, nullptr);
   form->SendCommandBluetooth(kKick.data(), kKick.size());
   EXPECT_TRUE(client->Writes().empty());
+  ASSERT_EQ(prompts->Requests().size(), 1u);
+  EXPECT_EQ(prompts->Requests()[0].text, QStringLiteral("蓝牙断开"));
+  EXPECT_EQ(prompts->Requests()[0].icon, platform::MsgIcon::Error);
+  prompts->Clear();
   client->Open();
   form->SendCommandBluetooth(kKick.data(), kKick.size());
   ASSERT_EQ(client->Writes().size(), 1u);

@@ -157,16 +157,6 @@ class ParamDownloadTest : public WindowFixture {
     Link().SetRetryInterval(1000);
   }
 
-  // Answers every error status of the progress dialog with OK, noting its text.
-  void AnswerErrorsWithOk() {
-    watcher = std::make_unique<QTimer>();
-    QObject::connect(watcher.get(), &QTimer::timeout, [this] {
-      if (ProgressState != ProgressErrorShown || !progress->isVisible()) return;
-      errorStatuses << progress->StatusLabel()->text();
-      progress->OKBtnClick();
-    });
-    watcher->start(10);
-  }
 
   // Answers the read-back question with No, so the download goes on.
   void GoOnPastTheQuestion() { prompts->AnswerMessage(MsgResult::No); }
@@ -198,8 +188,6 @@ class ParamDownloadTest : public WindowFixture {
   }
 
   sim::SimPrinterUdp udp;
-  std::unique_ptr<QTimer> watcher;
-  QStringList errorStatuses;
 };
 
 // ---- The main road over each channel ----

@@ -1,6 +1,7 @@
 #include "tests/support/app/WindowFixture.h"
 
 #include <QDir>
+#include <QLabel>
 
 #include "app/Defs.h"
 #include "link/PubComm.h"
@@ -25,6 +26,7 @@ void WindowFixture::SetUp() {
 }
 
 void WindowFixture::TearDown() {
+  errorWatcher_.reset();
   if (progress && ProgressForm == progress.get()) progress->hide();
   progress.reset();
   form.reset();
@@ -62,4 +64,14 @@ void WindowFixture::UseFakeBthClient(FakeBthClient** made) {
     *made = client.get();
     return client;
   });
+}
+
+void WindowFixture::AnswerErrorsWithOk() {
+  errorWatcher_ = std::make_unique<QTimer>();
+  QObject::connect(errorWatcher_.get(), &QTimer::timeout, [this] {
+    if (ProgressState != ProgressErrorShown || !progress || !progress->isVisible()) return;
+    errorStatuses << progress->StatusLabel()->text();
+    progress->OKBtnClick();
+  });
+  errorWatcher_->start(10);
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <memory>
 
 #include "app/Main.h"
@@ -31,6 +33,9 @@ class WindowFixture : public ::testing::Test {
   TProgressForm& OpenProgress();
   // Bluetooth holders made from now on carry a fake client; *made points to the last one.
   static void UseFakeBthClient(FakeBthClient** made);
+  // From now on every error status of the progress dialog is answered with OK; its text is noted
+  // in errorStatuses.
+  void AnswerErrorsWithOk();
   // Destroys the window, which saves "Config.cfg".
   void CloseAndFree() { form.reset(); }
 
@@ -49,4 +54,8 @@ class WindowFixture : public ::testing::Test {
   ScopedScriptedPrompter prompts;
   std::unique_ptr<TMainForm> form;
   std::unique_ptr<TProgressForm> progress;
+  QStringList errorStatuses;
+
+ private:
+  std::unique_ptr<QTimer> errorWatcher_;
 };
