@@ -393,6 +393,28 @@ TEST(PageControl, TheScrollerMovesTheFirstShownTab) {
   EXPECT_FALSE(scroller->isVisible());
 }
 
+TEST(PageControl, AltWithATabsAcceleratorFocusesTheControlAndChoosesTheTab) {
+  Pages p(true, false);
+  p.sheets[1]->SetCaption(QStringLiteral("&&Beta"));  // a doubled ampersand is no accelerator
+  p.sheets[2]->SetCaption(QStringLiteral("&Gamma"));
+  p.sheets[3]->SetCaption(QStringLiteral("&Delta"));
+  p.sheets[3]->SetTabEnabled(false);
+  p.Load();
+  p.form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&p.form));
+  p.control->SetActivePage(p.sheets[0]);
+  p.edits[0]->setFocus();
+  QTest::keyClick(&p.form, Qt::Key_B, Qt::AltModifier);
+  QTest::keyClick(&p.form, Qt::Key_D, Qt::AltModifier);  // disabled tab
+  EXPECT_EQ(p.control->ActivePage(), p.sheets[0]);
+  EXPECT_EQ(p.clicks, 0);
+  QTest::keyClick(&p.form, Qt::Key_G, Qt::AltModifier);
+  EXPECT_EQ(p.control->ActivePage(), p.sheets[2]);
+  EXPECT_EQ(QApplication::focusWidget(), p.control);
+  EXPECT_EQ(p.clicks, 1);
+  EXPECT_EQ(p.control->Tabs().Item(1)->Caption, QStringLiteral("&&Beta"));
+}
+
 TEST(TabPainting, CardFrameGapShadowGradientAndBars) {
   widgettest::ScopedSysColors colors;
   TUiCustomTabControl control;
