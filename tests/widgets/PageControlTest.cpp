@@ -415,6 +415,35 @@ TEST(PageControl, AltWithATabsAcceleratorFocusesTheControlAndChoosesTheTab) {
   EXPECT_EQ(p.control->Tabs().Item(1)->Caption, QStringLiteral("&&Beta"));
 }
 
+TEST(PageControl, DraggingTheCurrentTabMovesItsPage) {
+  Pages p(true);
+  p.control->SetAllowTabDragging(true);
+  p.control->SetActivePage(p.sheets[0]);
+  const auto mouse = [&p](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, p.control->mapToGlobal(at), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(p.control, &event);
+  };
+  const QPoint from = p.TabCentre(0);
+  const QPoint to = p.TabCentre(2);
+  mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+  mouse(QEvent::MouseMove, from + QPoint(6, 0), Qt::LeftButton);
+  mouse(QEvent::MouseMove, to, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+  // The page is dropped where the target's page was; it stays the active page.
+  EXPECT_EQ(p.control->GetPage(2), p.sheets[0]);
+  EXPECT_EQ(p.control->GetPage(0), p.sheets[1]);
+  EXPECT_EQ(p.control->ActivePage(), p.sheets[0]);
+  EXPECT_EQ(p.control->TabIndex(), 2);
+  EXPECT_EQ(p.control->Tabs().Item(2)->Caption, QStringLiteral("Page 0"));
+  // Without dragging allowed the same moves leave the order alone.
+  p.control->SetAllowTabDragging(false);
+  mouse(QEvent::MouseButtonPress, p.TabCentre(2), Qt::LeftButton);
+  mouse(QEvent::MouseMove, p.TabCentre(0), Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, p.TabCentre(0), Qt::NoButton);
+  EXPECT_EQ(p.control->GetPage(2), p.sheets[0]);
+}
+
 TEST(TabPainting, CardFrameGapShadowGradientAndBars) {
   widgettest::ScopedSysColors colors;
   TUiCustomTabControl control;
