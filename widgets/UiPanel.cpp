@@ -235,7 +235,7 @@ void TUiCustomPanel::MarkDirty() { FLayout.reset(); }
 
 const TUiPanelLayout& TUiCustomPanel::Layout() const {
   if (!FLayout) {
-    FLayout = PanelLayout(TRect::OfSize(width(), height()), FFrames, FCaption,
+    FLayout = PanelLayout(FrameBounds(), FFrames, FCaption,
                           FAlignmentVertical, TUiFontTextMetrics(font()));
   }
   return *FLayout;
@@ -277,7 +277,7 @@ void TUiCustomPanel::DrawCaptionText(QPainter& painter, const QRect& rect, int f
 
 void TUiCustomPanel::PaintPanel(QPainter& painter) {
   const TUiPanelLayout& layout = Layout();
-  PaintInnerOuterFrames(painter, TRect::OfSize(width(), height()), FrameLayers());
+  PaintInnerOuterFrames(painter, FrameBounds(), FrameLayers());
   const TRect inner = layout.inner;
   if (!FTransparent && !inner.IsEmpty()) painter.fillRect(inner.ToQRect(), ToQColor(Color()));
   if (FShowGrid && FGridWidth > 0 && FGridHeight > 0) {

@@ -183,6 +183,8 @@ class TUiCustomPanel : public QFrame, public IUiFrameControllerNotify, public IU
  protected:
   // Turns the widget rectangle into the client rectangle; subclasses take more off.
   virtual TRect AdjustClientRect(const TRect& rect) const;
+  // The rectangle the frames are drawn in and the layout is computed for (the whole widget).
+  virtual TRect FrameBounds() const { return TRect::OfSize(width(), height()); }
   // Re-reads the client rectangle into the contents margins and marks the layout dirty.
   void UpdateClientRect();
   // Drops the cached layout (subclasses drop theirs too).

@@ -1,60 +1,44 @@
 #pragma once
-// The numeric entry field. The text is the value: Value parses it on every read and writing
-// Value clamps the number into MinValue .. MaxValue (equal limits mean no limit) and writes it
-// back as text. Only characters that keep the text a number can be typed; leaving the field
-// re-applies the value, so an empty or out-of-range entry is corrected then.
+// The numeric entry field of the windows: the numeric editor (edExtEditors) with its properties
+// published for the forms. TCustomedCurrencyEdit has no data binding; TedCurrencyEdit marks each
+// explicitly set property in StoredValues before setting it.
 
-#include <QLineEdit>
-#include <optional>
+#include "widgets/edExtEditors.h"
 
-#include "widgets/UiTypes.h"
+class TCustomedCurrencyEdit : public TedInplaceCurrencyEdit {
+  Q_OBJECT
+ public:
+  using TedInplaceCurrencyEdit::TedInplaceCurrencyEdit;
+};
 
-class TedCurrencyEdit : public QLineEdit {
+class TedCurrencyEdit : public TCustomedCurrencyEdit {
   Q_OBJECT
   Q_PROPERTY(double Value READ Value WRITE SetValue)
   Q_PROPERTY(double MaxValue READ MaxValue WRITE SetMaxValue)
   Q_PROPERTY(double MinValue READ MinValue WRITE SetMinValue)
   Q_PROPERTY(int DecimalPlaces READ DecimalPlaces WRITE SetDecimalPlaces)
   Q_PROPERTY(QString DisplayFormat READ DisplayFormat WRITE SetDisplayFormat)
+  Q_PROPERTY(bool UseThousandSeparator READ UseThousandSeparator WRITE SetUseThousandSeparator)
+  Q_PROPERTY(bool Nullable READ Nullable WRITE SetNullable)
+  Q_PROPERTY(QString NullString READ NullString WRITE SetNullString)
+  Q_PROPERTY(bool AutoSelect READ AutoSelect WRITE SetAutoSelect)
+  Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
+  Q_PROPERTY(bool HideSelection READ HideSelection WRITE SetHideSelection)
+  Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
+  Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+  Q_PROPERTY(int StoredValues READ StoredValuesByte WRITE SetStoredValuesByte)
 
  public:
   explicit TedCurrencyEdit(QWidget* parent = nullptr);
 
-  double Value() const;
-  void SetValue(double value);
-  double MaxValue() const { return FMaxValue; }
-  void SetMaxValue(double value);
-  double MinValue() const { return FMinValue; }
-  void SetMinValue(double value);
-  int DecimalPlaces() const { return FDecimalPlaces; }
-  void SetDecimalPlaces(int places) { FDecimalPlaces = places; }
-  QString DisplayFormat() const { return FDisplayFormat; }
-  void SetDisplayFormat(const QString& format);
-  // The text as typed.
-  QString Text() const { return text(); }
-
-  // Text to number: thousands separators removed, then a decimal number with optional sign and
-  // exponent; nothing when the text is no number or out of the double range.
-  static std::optional<double> ParseNumberText(const QString& text, QChar decimalSeparator,
-                                               QChar thousandsSeparator);
-  // Shortest text of a number with at most 15 significant digits.
-  static QString FormatValue(double value, QChar decimalSeparator);
-  // Would typing `ch` over the selection [selStart, selStart + selLength) keep a number?
-  bool AcceptsChar(QChar ch, const QString& text, int selStart, int selLength) const;
-
-  TNotifyEvent OnChange;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
-
- private:
-  void CheckInput();
-  QChar DecimalSeparator() const;
-  QChar ThousandsSeparator() const;
-
-  double FMaxValue = 0;
-  double FMinValue = 0;
-  int FDecimalPlaces = 2;
-  QString FDisplayFormat;
+  void SetMaxValue(double value) override;
+  void SetMinValue(double value) override;
+  void SetDisplayFormat(const QString& format) override;
+  // The own flag once set, else what the (absent) data definition says: not read-only.
+  bool ReadOnly() const { return (StoredValues() & svsReadOnly) ? ReadOnlyFlag() : false; }
+  // Stand-alone fields only.
+  bool AutoSize() const { return TedInplaceEdit::AutoSize() && !IsHosted(); }
+  // The stored set travels as its low byte; setting it replaces only the low byte.
+  int StoredValuesByte() const { return StoredValues() & 0xFF; }
+  void SetStoredValuesByte(int bits) { SetStoredValues((StoredValues() & ~0xFF) | (bits & 0xFF)); }
 };
