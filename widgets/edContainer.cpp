@@ -180,11 +180,10 @@ std::unique_ptr<TedUnitObjects>& UnitObjects() {
 void TedEditorUnits::Start() {
   if (gUnitStarts++ > 0) return;
   auto objects = std::make_unique<TedUnitObjects>();
-  QImage pattern(8, 8, QImage::Format_Mono);
-  pattern.setColor(0, qRgb(255, 255, 255));
-  pattern.setColor(1, qRgb(0, 0, 0));
+  QImage pattern(8, 8, QImage::Format_RGB32);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) pattern.setPixel(x, y, HalftonePixelBlack(x, y) ? 1 : 0);
+    for (int x = 0; x < 8; ++x)
+      pattern.setPixel(x, y, HalftonePixelBlack(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
   objects->halftone = QBrush(pattern);
   objects->defaultController = std::make_unique<TedEditStyleController>();
   objects->checkController = std::make_unique<TedCheckEditStyleController>();

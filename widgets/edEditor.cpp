@@ -172,12 +172,12 @@ QString TedEditMask::FitTextToMask(const QString& value, QChar fill) const {
 }
 
 QString TedEditMask::FitFieldToMask(const QString& editText) const {
-  // Keep the characters that stand at edit positions of the picture's shape, then refit them.
+  // The picture's literal characters are dropped and the rest laid into the edit positions.
   QString chars;
-  for (int i = 0; i < editText.size(); ++i) {
-    const bool literalHere = i < EditPositions() && FPositions[size_t(i)].literal &&
-                             editText.at(i) == FPositions[size_t(i)].picture;
-    if (!literalHere) chars.append(editText.at(i));
+  for (QChar c : editText) {
+    const bool literal = std::any_of(FPositions.begin(), FPositions.end(),
+                                     [c](const Position& p) { return p.literal && p.picture == c; });
+    if (!literal) chars.append(c);
   }
   return FitTextToMask(chars, FBlank);
 }
@@ -199,16 +199,24 @@ QString TedEditMask::ValueOf(const QString& editText) const {
 }
 
 QString TedEditMask::EditTextFor(const QString& value) const {
+  QString text;
   if (!FSaveLiterals) {
     QString chars = value;
     chars.replace(QLatin1Char(' '), FBlank);
-    return FitTextToMask(chars, FBlank);
+    text = FitTextToMask(chars, FBlank);
+  } else {
+    text = EmptyText();
+    for (int i = 0; i < EditPositions() && i < value.size(); ++i) {
+      if (FPositions[size_t(i)].literal) continue;
+      const QChar c = value.at(i);
+      text[i] = c == QLatin1Char(' ') ? FBlank : c;
+    }
   }
-  QString text = EmptyText();
-  for (int i = 0; i < EditPositions() && i < value.size(); ++i) {
-    if (FPositions[size_t(i)].literal) continue;
-    const QChar c = value.at(i);
-    text[i] = c == QLatin1Char(' ') ? FBlank : c;
+  // A character that its position refuses is left blank.
+  for (int i = 0; i < EditPositions(); ++i) {
+    if (FPositions[size_t(i)].literal || text[i] == FBlank) continue;
+    const std::optional<QChar> c = CharFor(i, text[i]);
+    text[i] = c ? *c : FBlank;
   }
   return text;
 }
