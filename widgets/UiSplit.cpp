@@ -269,7 +269,7 @@ void TUiSizePanel::SetGradientColorAdjustment(int adjustment) {
   update();
 }
 
-void TUiSizePanel::SetGradientPath(TGradientPath path) {
+void TUiSizePanel::SetGradientPath(TUiGradientPath path) {
   if (path == FGradientPath) return;
   FGradientPath = path;
   update();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "widgets/UiGroupBar.h"
 #include "widgets/UiPanel.h"
 
 enum TSplitterStyle { ssStandard, ssGroove, ssBump, ssGroupBar };
@@ -81,8 +82,6 @@ class TUiSizePanel : public TUiCustomPanel {
   Q_PROPERTY(int GradientColorAdjustment READ GradientColorAdjustment WRITE SetGradientColorAdjustment)
 
  public:
-  enum TGradientPath { gpTopToBottom, gpBottomToTop };
-
   explicit TUiSizePanel(QWidget* parent = nullptr);
   ~TUiSizePanel() override;
 
@@ -110,8 +109,8 @@ class TUiSizePanel : public TUiCustomPanel {
   void SetUseGradients(bool use);
   int GradientColorAdjustment() const { return FGradientColorAdjustment; }
   void SetGradientColorAdjustment(int adjustment);
-  TGradientPath GradientPath() const { return FGradientPath; }
-  void SetGradientPath(TGradientPath path);
+  TUiGradientPath GradientPath() const { return FGradientPath; }
+  void SetGradientPath(TUiGradientPath path);
   // A dock site's bar is one pixel thicker (no window of the program docks).
   bool DockSite() const { return FDockSite; }
   void SetDockSite(bool dockSite);
@@ -184,7 +183,7 @@ class TUiSizePanel : public TUiCustomPanel {
   int FPressCoordinate = 0;
   int FLastPos = 0;
   int FGradientColorAdjustment = 30;
-  TGradientPath FGradientPath = gpTopToBottom;
+  TUiGradientPath FGradientPath = gpTopToBottom;
   bool FUseGradients = true;
   bool FDockSite = false;
   QPointer<QWidget> FDragBar;
