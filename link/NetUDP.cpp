@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::intptr_t kFdRead = 1;  // FD_READ
-
 QString DottedAddress(std::uint32_t ipv4) {
   return QStringLiteral("%1.%2.%3.%4")
       .arg((ipv4 >> 24) & 0xFF)
@@ -35,19 +33,16 @@ void TNetUDP::Loaded() {
   socket_ = std::make_unique<platform::UdpSocket>();
   bindError_.clear();
   bindReason_.clear();
-  readPosted_ = false;
   if (!socket_->Bind(static_cast<std::uint16_t>(localPort_))) {
     bindError_ = socket_->ErrorString();
     bindReason_ = socket_->BindErrorReason();
     if (bindError_.isEmpty()) bindError_ = QStringLiteral("Cannot bind UDP port %1").arg(localPort_);
     return;
   }
-  socket_->OnReadyRead = [this](std::size_t) {
-    // One notification at a time, like the asynchronous select.
-    if (readPosted_) return;
-    readPosted_ = true;
-    window_->Post(kMsgSocket, {}, kSocketEvent, kFdRead);
-  };
+  // The socket's read notification already comes from the event loop on the GUI thread, one at a
+  // time as the asynchronous select's would: it is handled at once instead of being posted to the
+  // message window again, which would wake the event loop a second time for every datagram.
+  socket_->OnReadyRead = [this](std::size_t) { SocketReadable(); };
 }
 
 void TNetUDP::SetRemoteHost(const QString& host) {
@@ -119,7 +114,11 @@ void TNetUDP::Send(const std::uint8_t* buffer, int length) {
     if (!handled || length <= 0 || !buffer) RaiseError(QStringLiteral("Invalid buffer"));
   }
 
-  std::optional<std::uint32_t> address = platform::ParseIPv4(remoteHost_);
+  // A dotted address is read once and kept until RemoteHost changes; a host name is looked up
+  // for every send.
+  std::optional<std::uint32_t> address =
+      remoteIsDotted_ && remoteAddress_ ? remoteAddress_ : platform::ParseIPv4(remoteHost_);
+  remoteIsDotted_ = address.has_value();
   if (!address) {
     address = LookUp(remoteHost_);
     if (!address) {
@@ -154,15 +153,11 @@ int TNetUDP::ReadBuffer(std::uint8_t* buffer, int capacity) const {
 
 void TNetUDP::HandleMessage(platform::PostedMessage& message) {
   if (message.number != kMsgSocket) return;
-  if (message.wparam == kLookupDone) {
-    if (message.lparam == static_cast<std::intptr_t>(lookupSerial_)) lookupDone_ = true;
-    return;
-  }
-  if (message.wparam == kSocketEvent && message.lparam == kFdRead) SocketReadable();
+  if (message.wparam == kLookupDone && message.lparam == static_cast<std::intptr_t>(lookupSerial_))
+    lookupDone_ = true;
 }
 
 void TNetUDP::SocketReadable() {
-  readPosted_ = false;
   if (!IsBound()) return;
   std::uint8_t buffer[kReceiveBufferSize];
   std::uint32_t from = 0;
@@ -170,6 +165,11 @@ void TNetUDP::SocketReadable() {
   const long n = socket_->ReadDatagram(buffer, sizeof buffer, &from, &fromPort);
   if (n < 0) return;
   received_.assign(buffer, buffer + n);
+  // Datagrams come from the same printer over and over: its text is made once.
+  if (senderText_.isEmpty() || senderTextAddress_ != from) {
+    senderText_ = DottedAddress(from);
+    senderTextAddress_ = from;
+  }
   // Reading re-arms the socket's notification, so a datagram still waiting is announced again.
-  if (OnDataReceived) OnDataReceived(this, static_cast<int>(n), DottedAddress(from), fromPort);
+  if (OnDataReceived) OnDataReceived(this, static_cast<int>(n), senderText_, fromPort);
 }

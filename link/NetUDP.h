@@ -1,8 +1,9 @@
 #pragma once
 // TNetUDP: the network channel of the framed link. One IPv4 datagram socket bound to a local port
 // sends a buffer to RemoteHost:RemotePort and reports every arriving datagram on the GUI thread.
-// Read notifications and host look-up completions reach the component as message 1125 through
-// its hidden message window; there is no thread of its own.
+// Read notifications come from the event loop's watch on the socket, one at a time; host look-up
+// completions reach the component as message 1125 through its hidden message window; there is no
+// thread of its own.
 //
 // The socket is bound when it is first used (the first Send, or Bind), not when the component is
 // made, so a program that holds one binds nothing at start-up. A local port that cannot be bound
@@ -96,7 +97,7 @@ class TNetUDP {
       OnBufferInvalid;
 
  private:
-  enum : std::intptr_t { kSocketEvent = 0, kLookupDone = 1 };
+  enum : std::intptr_t { kLookupDone = 1 };
 
   void Loaded();
   void Report(int level, const QString& status);
@@ -115,8 +116,10 @@ class TNetUDP {
   int reportLevel_ = 1;
   QString bindError_;
   QString bindReason_;
-  bool readPosted_ = false;
   std::optional<std::uint32_t> remoteAddress_;
+  bool remoteIsDotted_ = false;  // remoteAddress_ was read from a dotted RemoteHost
+  QString senderText_;  // "%d.%d.%d.%d" of senderTextAddress_
+  std::uint32_t senderTextAddress_ = 0;
 
   // Host look-up in progress.
   std::uint64_t lookupSerial_ = 0;

@@ -177,9 +177,16 @@ TVornMBusComm::TVornMBusComm(QObject* owner, TFramedChannels channels) : QObject
   netUdp_->OnDataReceived = [this](TNetUDP* sender, int numberBytes, const QString& fromIP,
                                    int port) { UdpDataReceived(sender, numberBytes, fromIP, port); };
 
-  replyTimer_.setSingleShot(false);
+  replyTimer_.setSingleShot(true);
   replyTimer_.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&replyTimer_, &QTimer::timeout, this, [this] { OnReplyTimeout(); });
+  QObject::connect(&replyTimer_, &QTimer::timeout, this, [this] {
+    if (!waitingForReply_) return;  // left over from a wait that has ended
+    if (replyDeadline_.hasExpired()) {
+      OnReplyTimeout();
+    } else {
+      ArmReplyTimer();  // it was due for an earlier wait
+    }
+  });
 }
 
 TVornMBusComm::~TVornMBusComm() {
@@ -353,11 +360,9 @@ void TVornMBusComm::SendRaw(const std::uint8_t* bytes, std::uint16_t length) {
         SendDone = 0;
         usb_->WriteData(bytes, length);
         break;
-      case tmTCPIP: {
-        std::vector<std::uint8_t> copy(bytes, bytes + length);
-        netUdp_->Send(copy.data(), static_cast<int>(copy.size()));
+      case tmTCPIP:
+        netUdp_->Send(bytes, static_cast<int>(length));
         break;
-      }
       case tmBlueTooth: {
         SendDone = 0;
         BthSerialClient* client = BluetoothClient();
@@ -535,12 +540,15 @@ int TVornMBusComm::WaitReply(int timeoutMs) {
   }
 
   TimeOutFlag = 0;
-  replyTimer_.setInterval(std::max(0, timeoutMs));
-  replyTimer_.start();
-  struct TimerStop {
-    QTimer& timer;
-    ~TimerStop() { timer.stop(); }
-  } timerStop{replyTimer_};
+  replyDeadline_ = QDeadlineTimer(std::max(0, timeoutMs), Qt::PreciseTimer);
+  waitingForReply_ = true;
+  ArmReplyTimer();
+  // The timer is not stopped when the wait ends: the next packet's wait, due later, takes it
+  // over instead of starting a timer of its own, and one left over runs out without effect.
+  struct WaitEnd {
+    bool& waiting;
+    ~WaitEnd() { waiting = false; }
+  } waitEnd{waitingForReply_};
 
   // The timer ends the wait; the deadline below is only a safety net should it not fire.
   QElapsedTimer elapsed;
@@ -587,6 +595,12 @@ void TVornMBusComm::OnReplyTimeout() {
   replyTimer_.stop();
 }
 
+void TVornMBusComm::ArmReplyTimer() {
+  if (replyTimer_.isActive() && replyTimerDue_.deadlineNSecs() <= replyDeadline_.deadlineNSecs()) return;
+  replyTimer_.start(static_cast<int>(std::min<qint64>(replyDeadline_.remainingTime(), 24LL * 3600 * 1000)));
+  replyTimerDue_ = QDeadlineTimer(replyTimer_.interval(), Qt::PreciseTimer);
+}
+
 // ---- Receiving
 
 void TVornMBusComm::LogReceived(const std::uint8_t* bytes, std::uint16_t count) {
@@ -621,7 +635,12 @@ void TVornMBusComm::UdpDataReceived(TNetUDP* sender, int numberBytes, const QStr
   // Only the printer may answer: a datagram from any other address never reaches the state
   // machine (the source port is not checked).
   const std::optional<std::uint32_t> printer = netUdp_->RemoteAddress();
-  if (!printer || fromIP != FormatDeviceAddress(static_cast<std::int32_t>(*printer), true)) return;
+  if (!printer) return;
+  if (printerText_.isEmpty() || printerTextAddress_ != *printer) {  // made once per printer
+    printerText_ = FormatDeviceAddress(static_cast<std::int32_t>(*printer), true);
+    printerTextAddress_ = *printer;
+  }
+  if (fromIP != printerText_) return;
 
   if (receiver_.Done()) return;
   if (ExpectFrame && numberBytes <= 0) return;

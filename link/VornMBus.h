@@ -9,6 +9,7 @@
 #include "link/NetUDP.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -239,6 +240,8 @@ class TVornMBusComm : public QObject {
   // Takes what the receiver made of the bytes: the reply byte, and the answer in the log.
   void TakeAnswer(MBusReceiver::Answer answer);
   std::vector<bool> SecretMask(std::size_t count) const;
+  // Makes the reply timer fire no later than replyDeadline_.
+  void ArmReplyTimer();
   int SendDoneBoundMs() const;
 
   std::array<std::uint8_t, kMBusWireFrameSize> frameOut_{};  // the frame being sent
@@ -248,6 +251,11 @@ class TVornMBusComm : public QObject {
   std::unique_ptr<TNetUDP> netUdp_;
   BthSerialClient* bluetooth_ = nullptr;
   QTimer replyTimer_;
+  QDeadlineTimer replyDeadline_;  // the running wait's time-out
+  QDeadlineTimer replyTimerDue_;  // when replyTimer_ fires, while it is active
+  bool waitingForReply_ = false;
+  QString printerText_;  // the printer's address as the UDP socket reports a sender
+  std::uint32_t printerTextAddress_ = 0;
   TCommLog log_;
 
   int deviceIndex_ = 0;

@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -60,18 +62,18 @@ void DisposeNotifier(std::unique_ptr<QSocketNotifier>& notifier, bool insideItsS
 }  // namespace
 
 bool LoopbackOnly() {
-  const QByteArray value = qgetenv("TESSARO_LOOPBACK_ONLY");
-  return !value.isEmpty() && value != "0";
+  // Read on every call (it guards every send), without making a copy of the value.
+  const char* value = std::getenv("TESSARO_LOOPBACK_ONLY");
+  return value && *value && std::strcmp(value, "0") != 0;
 }
 
 std::optional<QString> CheckDestination(std::uint32_t ipv4HostOrder) {
   if (!LoopbackOnly()) return std::nullopt;
-  const QString text = FormatIPv4(ipv4HostOrder);
   if (ipv4HostOrder == 0xFFFFFFFFu || ipv4HostOrder == 0x7FFFFFFFu) {
-    return QStringLiteral("Refused: broadcast to %1 (TESSARO_LOOPBACK_ONLY)").arg(text);
+    return QStringLiteral("Refused: broadcast to %1 (TESSARO_LOOPBACK_ONLY)").arg(FormatIPv4(ipv4HostOrder));
   }
   if ((ipv4HostOrder >> 24) != 127) {
-    return QStringLiteral("Refused: %1 is outside 127.0.0.0/8 (TESSARO_LOOPBACK_ONLY)").arg(text);
+    return QStringLiteral("Refused: %1 is outside 127.0.0.0/8 (TESSARO_LOOPBACK_ONLY)").arg(FormatIPv4(ipv4HostOrder));
   }
   return std::nullopt;
 }
@@ -197,8 +199,35 @@ struct UdpSocket::Impl {
   std::shared_ptr<Life> life = std::make_shared<Life>();
   int inSignal = 0;
 
-  void EnableNotifier() {
-    if (notifier) notifier->setEnabled(true);
+  // The datagram taken off the socket when it was announced, until ReadDatagram hands it on.
+  std::vector<std::uint8_t> held;  // kMaxDatagram bytes once the first datagram came
+  std::size_t heldLength = 0;      // bytes kept (the datagram, cut to the buffer)
+  std::size_t heldSize = 0;        // the datagram's own size
+  std::uint32_t heldFrom = 0;
+  std::uint16_t heldFromPort = 0;
+  bool holding = false;
+
+  static constexpr std::size_t kMaxDatagram = 65536;
+
+  // Takes the next datagram into `held`; false when none is waiting (or on an error, in error).
+  bool Take() {
+    if (held.empty()) held.resize(kMaxDatagram);
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof from;
+    const ssize_t n = ::recvfrom(fd, held.data(), held.size(), MSG_DONTWAIT | MSG_TRUNC,
+                                 reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (n < 0) {
+      const int e = errno;
+      error = e == EAGAIN || e == EWOULDBLOCK ? QStringLiteral("No datagram is waiting")
+                                              : QStringLiteral("Receiving failed: %1").arg(SystemErrorText(e));
+      return false;
+    }
+    heldSize = static_cast<std::size_t>(n);
+    heldLength = std::min(heldSize, held.size());
+    heldFrom = ntohl(from.sin_addr.s_addr);
+    heldFromPort = ntohs(from.sin_port);
+    holding = true;
+    return true;
   }
 };
 
@@ -233,16 +262,21 @@ bool UdpSocket::Bind(std::uint16_t port) {
   d_->reason.clear();
 
   // Like an asynchronous select for reading: one notification, then none until the datagram has
-  // been read. A handler that does not read is therefore not called again and again.
+  // been read. A handler that does not read is therefore not called again and again. The
+  // announced datagram is taken off the socket at once, so the notifier stays on while handlers
+  // read what they are told of; only a datagram left unread switches it off until the next read.
   d_->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
   QObject::connect(d_->notifier.get(), &QSocketNotifier::activated, d_->notifier.get(), [this] {
-    d_->notifier->setEnabled(false);
+    if (d_->holding) {
+      d_->notifier->setEnabled(false);  // ReadDatagram switches it on again
+      return;
+    }
+    if (!d_->Take()) return;
     const std::shared_ptr<Life> life = d_->life;
-    const std::size_t size = PendingDatagramSize();
     if (!OnReadyRead) return;
     const auto handler = OnReadyRead;  // the handler may replace itself
     ++d_->inSignal;
-    handler(size);
+    handler(d_->heldSize);
     if (!life->alive) return;  // the handler deleted the socket
     --d_->inSignal;
   });
@@ -258,6 +292,7 @@ void UdpSocket::Close() {
   if (d_->fd >= 0) ::close(d_->fd);
   d_->fd = -1;
   d_->port = 0;
+  d_->holding = false;
   ++d_->life->generation;
 }
 
@@ -284,6 +319,7 @@ bool UdpSocket::SendTo(std::uint32_t ipv4HostOrder, std::uint16_t port, const st
 
 std::size_t UdpSocket::PendingDatagramSize() const {
   if (d_->fd < 0) return 0;
+  if (d_->holding) return d_->heldSize;
   const ssize_t n = ::recv(d_->fd, nullptr, 0, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
@@ -294,19 +330,14 @@ long UdpSocket::ReadDatagram(std::uint8_t* buffer, std::size_t capacity, std::ui
     d_->error = QStringLiteral("The UDP socket is not open");
     return -1;
   }
-  sockaddr_in from{};
-  socklen_t fromLength = sizeof from;
   // A datagram longer than the buffer is cut to it; the rest is discarded.
-  const ssize_t n = ::recvfrom(d_->fd, buffer, capacity, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLength);
-  const int error = errno;
-  d_->EnableNotifier();  // the next datagram is announced again
-  if (n < 0) {
-    d_->error = error == EAGAIN || error == EWOULDBLOCK ? QStringLiteral("No datagram is waiting")
-                                                        : QStringLiteral("Receiving failed: %1").arg(SystemErrorText(error));
-    return -1;
-  }
-  if (fromIpv4) *fromIpv4 = ntohl(from.sin_addr.s_addr);
-  if (fromPort) *fromPort = ntohs(from.sin_port);
+  if (!d_->holding && !d_->Take()) return -1;
+  d_->holding = false;
+  if (d_->notifier && !d_->notifier->isEnabled()) d_->notifier->setEnabled(true);  // the next is announced
+  const std::size_t n = std::min(capacity, d_->heldLength);
+  if (n > 0) std::memcpy(buffer, d_->held.data(), n);
+  if (fromIpv4) *fromIpv4 = d_->heldFrom;
+  if (fromPort) *fromPort = d_->heldFromPort;
   return static_cast<long>(n);
 }
 

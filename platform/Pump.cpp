@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -20,8 +21,10 @@ namespace {
 struct WaitRegistry {
   std::mutex mutex;
   std::condition_variable cv;
-  std::map<QAbstractEventDispatcher*, int> dispatchers;  // dispatcher -> running waits
-  std::uint64_t wakeCount = 0;                            // for waits without a dispatcher
+  // dispatcher -> running waits. An entry stays when its count drops to 0 (and is skipped then),
+  // so that a wait costs no allocation; a dispatcher that is gone has no running wait.
+  std::map<QAbstractEventDispatcher*, int> dispatchers;
+  std::uint64_t wakeCount = 0;  // for waits without a dispatcher
 };
 
 WaitRegistry& Registry() {
@@ -39,8 +42,7 @@ class Registration {
   ~Registration() {
     if (!dispatcher_) return;
     std::lock_guard<std::mutex> lock(Registry().mutex);
-    auto it = Registry().dispatchers.find(dispatcher_);
-    if (it != Registry().dispatchers.end() && --it->second == 0) Registry().dispatchers.erase(it);
+    --Registry().dispatchers[dispatcher_];
   }
   Registration(const Registration&) = delete;
   Registration& operator=(const Registration&) = delete;
@@ -62,19 +64,65 @@ std::optional<PumpResult> Reason(const PumpWait& wait, const QDeadlineTimer& dea
   return std::nullopt;
 }
 
-// The innermost running wait of this thread. Only it may cut the dispatcher's sleep short: an
-// outer wait whose reason holds must not keep waking a nested one (that would spin).
-thread_local const void* t_innermost = nullptr;
+struct RunningWait {
+  const PumpWait* wait;
+  const QDeadlineTimer* deadline;
+};
+
+// What the waits of one thread with an event dispatcher share, made once per dispatcher: the
+// hook on the dispatcher's announcement that it is about to sleep, and one timer that wakes the
+// loop at the nearest deadline. The timer is started only when no earlier wake-up is due, and is
+// left to run out after a wait ends, so that a wait normally starts and stops no timer at all.
+struct ThreadWaits {
+  QPointer<QAbstractEventDispatcher> dispatcher;
+  QPointer<QTimer> timer;  // a child of the dispatcher: it goes with it
+  QDeadlineTimer due;      // when the timer fires, while it is active
+  // The innermost running wait of this thread. Only it may cut the dispatcher's sleep short: an
+  // outer wait whose reason holds must not keep waking a nested one (that would spin).
+  const RunningWait* innermost = nullptr;
+
+  void Attach(QAbstractEventDispatcher* d) {
+    if (dispatcher == d && timer) return;
+    dispatcher = d;
+    auto* t = new QTimer(d);
+    t->setSingleShot(true);
+    t->setTimerType(Qt::PreciseTimer);
+    timer = t;
+    // A dispatcher may deliver posted events and then go to sleep within one processEvents call.
+    // Just before it sleeps it announces it; if the innermost wait's reason holds by then, wake
+    // it at once so that the call returns and the wait ends.
+    QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, t, [d] {
+      const RunningWait* running = ThisThread().innermost;
+      if (running && Reason(*running->wait, *running->deadline)) d->wakeUp();
+    }, Qt::DirectConnection);
+  }
+
+  // Makes sure the loop wakes no later than the deadline.
+  void WakeBy(const QDeadlineTimer& deadline) {
+    if (deadline.isForever() || !timer) return;
+    if (timer->isActive() && due.deadlineNSecs() <= deadline.deadlineNSecs()) return;
+    const qint64 left = std::max<qint64>(1, deadline.remainingTime());
+    timer->start(static_cast<int>(std::min<qint64>(left, 24LL * 3600 * 1000)));
+    due = QDeadlineTimer(timer->interval(), Qt::PreciseTimer);
+  }
+
+  static ThreadWaits& ThisThread() {
+    thread_local ThreadWaits waits;
+    return waits;
+  }
+};
 
 class InnermostScope {
  public:
-  explicit InnermostScope(const void* wait) : previous_(t_innermost) { t_innermost = wait; }
-  ~InnermostScope() { t_innermost = previous_; }
+  explicit InnermostScope(const RunningWait* wait) : previous_(ThreadWaits::ThisThread().innermost) {
+    ThreadWaits::ThisThread().innermost = wait;
+  }
+  ~InnermostScope() { ThreadWaits::ThisThread().innermost = previous_; }
   InnermostScope(const InnermostScope&) = delete;
   InnermostScope& operator=(const InnermostScope&) = delete;
 
  private:
-  const void* previous_;
+  const RunningWait* previous_;
 };
 
 }  // namespace
@@ -86,45 +134,25 @@ PumpResult Pump::Wait(const PumpWait& wait) {
   const QDeadlineTimer deadline =
       wait.timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(wait.timeoutMs, Qt::PreciseTimer);
 
-  // Wakes the event loop when the deadline comes; without it nothing might arrive to end the sleep.
-  std::unique_ptr<QTimer> timer;
-  if (dispatcher && wait.timeoutMs >= 0) {
-    timer = std::make_unique<QTimer>();
-    timer->setSingleShot(true);
-    timer->setTimerType(Qt::PreciseTimer);
-  }
-
   std::uint64_t seenWakes = 0;
   if (!dispatcher) {
     std::lock_guard<std::mutex> lock(Registry().mutex);
     seenWakes = Registry().wakeCount;
   }
 
-  // A dispatcher may deliver posted events and then go to sleep within one processEvents call.
-  // Just before it sleeps it announces it; if this wait's reason holds by then, wake it at once so
-  // that the call returns and the wait ends.
-  InnermostScope innermost(&wait);
-  QMetaObject::Connection beforeSleep;
-  if (dispatcher) {
-    beforeSleep = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
-                                   [&wait, &deadline, dispatcher] {
-                                     if (t_innermost == &wait && Reason(wait, deadline)) dispatcher->wakeUp();
-                                   }, Qt::DirectConnection);
-  }
-  struct Disconnect {
-    QMetaObject::Connection& connection;
-    ~Disconnect() { QObject::disconnect(connection); }
-  } disconnect{beforeSleep};
+  ThreadWaits& shared = ThreadWaits::ThisThread();
+  if (dispatcher) shared.Attach(dispatcher);
+  const RunningWait running{&wait, &deadline};
+  InnermostScope innermost(&running);
 
   for (;;) {
     if (const auto reason = Reason(wait, deadline)) return *reason;
 
     if (dispatcher) {
-      // The timer may have fired early or inside a nested wait; arm it again for what is left.
-      if (timer && !timer->isActive()) {
-        const qint64 left = std::max<qint64>(1, deadline.remainingTime());
-        timer->start(static_cast<int>(std::min<qint64>(left, 24LL * 3600 * 1000)));
-      }
+      // Without a wake-up at the deadline nothing might arrive to end the sleep. The timer may
+      // have fired early, for an earlier wait, or inside a nested one: this arms it again when
+      // it is not due by this wait's deadline.
+      shared.WakeBy(deadline);
       QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     } else {
       // A thread without an event loop: only Wake() or the deadline can change anything.
@@ -165,7 +193,9 @@ void Pump::ProcessPending() {
 void Pump::Wake() {
   WaitRegistry& registry = Registry();
   std::lock_guard<std::mutex> lock(registry.mutex);
-  for (auto& [dispatcher, count] : registry.dispatchers) dispatcher->wakeUp();
+  for (auto& [dispatcher, count] : registry.dispatchers) {
+    if (count > 0) dispatcher->wakeUp();  // only those with a wait running
+  }
   ++registry.wakeCount;
   registry.cv.notify_all();
 }
