@@ -28,7 +28,7 @@ FdPortThreads::StartResult FdPortThreads::Start(Device device, MessageTarget tar
   device_ = std::move(device);
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    queue_.clear();
+    queue_.Clear();
     stop_ = false;
     writerEnded_ = false;
   }
@@ -76,7 +76,7 @@ void FdPortThreads::Stop() {
   wakeFd_ = -1;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    queue_.clear();
+    queue_.Clear();
   }
   sendEmpty_ = true;
   device_ = Device{};
@@ -88,7 +88,7 @@ bool FdPortThreads::Write(const std::uint8_t* bytes, std::size_t size) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stop_ || writerEnded_) return false;
-    queue_.emplace_back(bytes, bytes + size);
+    queue_.Push(blocks_.Copy(bytes, size));
     sendEmpty_ = false;
   }
   cv_.notify_all();
@@ -100,7 +100,7 @@ void FdPortThreads::ReaderMain(Poster poster) {
   const bool watch = device_.lineWatchMs >= 0 && device_.watchLines;
   const auto interval = std::chrono::milliseconds(std::max(device_.lineWatchMs, 1));
   auto nextWatch = Clock::now() + interval;
-  std::uint8_t buffer[kChunkSize];
+  std::uint8_t buffer[kChunkSize + 1];  // the chunk and the 0 byte after it
   pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
 
   for (;;) {
@@ -126,17 +126,14 @@ void FdPortThreads::ReaderMain(Poster poster) {
     bool hangup = false;
     if (events & POLLIN) {
       for (int i = 0; i < kChunksPerWake && !stopRequested_; ++i) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, kChunkSize);
         if (n > 0) {
-          std::vector<std::uint8_t> chunk;
-          chunk.reserve(static_cast<std::size_t>(n) + 1);
-          chunk.assign(buffer, buffer + n);
-          chunk.push_back(0);
-          if (!poster.Post(kMsgReceiveData, 0, std::move(chunk))) {
+          buffer[n] = 0;
+          if (!poster.PostCopy(kMsgReceiveData, buffer, static_cast<std::size_t>(n) + 1)) {
             hangup = true;
             break;
           }
-          if (static_cast<std::size_t>(n) < sizeof buffer) break;
+          if (static_cast<std::size_t>(n) < kChunkSize) break;
           continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -192,17 +189,17 @@ void FdPortThreads::WriterMain(Poster poster) {
   bool hangup = false;
   for (;;) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (queue_.empty()) {
+    if (queue_.Empty()) {
       // Wait until the driver has sent what was written, unless more comes meanwhile.
       if (wroteSinceReport && device_.drainWaitMs) {
-        while (!stop_ && queue_.empty()) {
+        while (!stop_ && queue_.Empty()) {
           const int ms = device_.drainWaitMs();
           if (ms <= 0) break;
           cv_.wait_for(lock, std::chrono::milliseconds(ms));
         }
       }
       if (stop_) break;
-      if (queue_.empty()) {
+      if (queue_.Empty()) {
         sendEmpty_ = true;
         if (wroteSinceReport) {
           wroteSinceReport = false;
@@ -214,17 +211,20 @@ void FdPortThreads::WriterMain(Poster poster) {
           }
           lock.lock();
         }
-        cv_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        cv_.wait(lock, [this] { return stop_ || !queue_.Empty(); });
       }
     }
     if (stop_) break;
-    if (queue_.empty()) continue;
-    std::vector<std::uint8_t> block = std::move(queue_.front());
-    queue_.pop_front();
+    if (queue_.Empty()) continue;
+    std::vector<std::uint8_t> block = queue_.Take();
     lock.unlock();
 
     bool stopped = false;
-    if (!WriteAll(block, &stopped)) {
+    const bool written = WriteAll(block, &stopped);
+    lock.lock();
+    blocks_.GiveBack(std::move(block));
+    lock.unlock();
+    if (!written) {
       if (stopped) break;
       writeFailures_.fetch_add(1, std::memory_order_acq_rel);
       if (device_.hangupOnWriteError) {
@@ -238,7 +238,7 @@ void FdPortThreads::WriterMain(Poster poster) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     writerEnded_ = true;
-    queue_.clear();
+    queue_.Clear();
   }
   sendEmpty_ = true;
   // Only now, with the writer marked as ended: an owner that reacts to the hang-up by writing

@@ -16,12 +16,12 @@
 // one system call; the device descriptor is not closed here and must outlive Stop().
 
 #include "platform/MessageWindow.h"
+#include "platform/ReuseQueue.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -45,6 +45,10 @@ class FdPortThreads {
         : target_(std::move(target)), session_(session) {}
     bool Post(unsigned number, std::intptr_t lparam = 0, std::vector<std::uint8_t> data = {}) const {
       return target_.Post(number, std::move(data), session_, lparam);
+    }
+    // Posts a copy of the bytes (in a buffer the window recycles).
+    bool PostCopy(unsigned number, const std::uint8_t* bytes, std::size_t size) const {
+      return target_.PostCopy(number, bytes, size, session_, 0);
     }
 
    private:
@@ -112,7 +116,8 @@ class FdPortThreads {
 
   std::mutex mutex_;
   std::condition_variable cv_;
-  std::deque<std::vector<std::uint8_t>> queue_;  // guarded by mutex_
+  ReuseQueue<std::vector<std::uint8_t>> queue_;  // guarded by mutex_
+  BufferPool blocks_;                            // guarded by mutex_; blocks already written
   bool stop_ = false;                            // guarded by mutex_
   bool writerEnded_ = false;                     // guarded by mutex_
   std::atomic<bool> stopRequested_{false};       // the same, readable without the lock

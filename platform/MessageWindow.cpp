@@ -1,9 +1,10 @@
 #include "platform/MessageWindow.h"
 
+#include "platform/ReuseQueue.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
-#include <deque>
 #include <mutex>
 
 namespace platform {
@@ -15,7 +16,8 @@ class MessageReceiver;
 // Shared between the window (GUI thread) and every MessageTarget (any thread).
 struct MessageQueueState {
   std::mutex mutex;
-  std::deque<PostedMessage> queue;  // guarded by mutex
+  ReuseQueue<PostedMessage> queue;  // guarded by mutex
+  BufferPool payloads;              // guarded by mutex; payloads of handled messages
   bool alive = true;                // guarded by mutex; false once the window is gone
   bool eventPending = false;        // guarded by mutex; a wake-up event is on its way
   MessageReceiver* receiver = nullptr;  // set once at creation, cleared with alive
@@ -25,6 +27,8 @@ struct MessageQueueState {
   int receiverDepth = 0;  // nesting of the receiver's own event() on the call stack
 
   bool Post(PostedMessage&& message);
+  bool PostCopy(unsigned number, const std::uint8_t* bytes, std::size_t size, std::intptr_t wparam,
+                std::intptr_t lparam);
   void Deliver(const std::shared_ptr<MessageQueueState>& self);
 };
 
@@ -52,13 +56,27 @@ class MessageReceiver : public QObject {
 bool MessageQueueState::Post(PostedMessage&& message) {
   std::lock_guard<std::mutex> lock(mutex);
   if (!alive) return false;
-  queue.push_back(std::move(message));
+  queue.Push(std::move(message));
   if (!eventPending) {
     eventPending = true;
     // Under the lock: the window cannot delete the receiver between the check and the post.
     QCoreApplication::postEvent(receiver, new QEvent(kDeliverEvent));
   }
   return true;
+}
+
+bool MessageQueueState::PostCopy(unsigned number, const std::uint8_t* bytes, std::size_t size,
+                                 std::intptr_t wparam, std::intptr_t lparam) {
+  PostedMessage message;
+  message.number = number;
+  message.wparam = wparam;
+  message.lparam = lparam;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!alive) return false;
+    message.data = payloads.Copy(bytes, size);
+  }
+  return Post(std::move(message));
 }
 
 // Delivers one message at a time, so that a handler that waits in the event loop (and so
@@ -72,13 +90,14 @@ void MessageQueueState::Deliver(const std::shared_ptr<MessageQueueState>& self) 
     PostedMessage message;
     {
       std::lock_guard<std::mutex> lock(mutex);
-      if (!alive || queue.empty()) break;
-      message = std::move(queue.front());
-      queue.pop_front();
+      if (!alive || queue.Empty()) break;
+      message = queue.Take();
     }
     // A copy, so that the handler may replace itself or destroy the window.
     const std::shared_ptr<const MessageWindow::Handler> current = handler;
     if (current && *current) (*current)(message);
+    std::lock_guard<std::mutex> lock(mutex);
+    payloads.GiveBack(std::move(message.data));
   }
   (void)self;  // keeps this state alive while handlers run
 }
@@ -100,6 +119,12 @@ bool MessageTarget::Post(unsigned number, std::vector<std::uint8_t> data, std::i
   return Post(std::move(message));
 }
 
+bool MessageTarget::PostCopy(unsigned number, const std::uint8_t* bytes, std::size_t size,
+                             std::intptr_t wparam, std::intptr_t lparam) const {
+  if (!state_) return false;
+  return state_->PostCopy(number, bytes, size, wparam, lparam);
+}
+
 bool MessageTarget::Valid() const {
   if (!state_) return false;
   std::lock_guard<std::mutex> lock(state_->mutex);
@@ -116,7 +141,7 @@ MessageWindow::~MessageWindow() {
   {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->alive = false;
-    state_->queue.clear();
+    state_->queue.Clear();
     receiver = state_->receiver;
     state_->receiver = nullptr;
   }

@@ -4,6 +4,7 @@
 // MessageTarget, which stays valid after the window is gone: a post to a destroyed window is
 // dropped safely and reports false.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,6 +31,10 @@ class MessageTarget {
   bool Post(PostedMessage message) const;
   bool Post(unsigned number, std::vector<std::uint8_t> data = {}, std::intptr_t wparam = 0,
             std::intptr_t lparam = 0) const;
+  // The same with a copy of the bytes as the payload, made in a buffer that an earlier message
+  // gave back once it was handled: a steady stream of messages allocates nothing.
+  bool PostCopy(unsigned number, const std::uint8_t* bytes, std::size_t size, std::intptr_t wparam = 0,
+                std::intptr_t lparam = 0) const;
   bool Valid() const;
 
  private:
