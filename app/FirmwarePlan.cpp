@@ -35,11 +35,12 @@ std::vector<FirmwareStep> FirmwarePlan(int printerKind, std::int64_t fileSize,
   return plan;
 }
 
-bool ReadFirmwareBlock(QIODevice& file, std::int64_t offset, FirmwareBlock& block) {
+bool ReadFirmwareBlock(QIODevice& file, std::int64_t offset, FirmwareBlock& block,
+                       std::int64_t fileSize) {
   block.fill(0xFF);
   if (offset < 0) return false;
-  if (offset >= file.size()) return true;
-  if (!file.seek(offset)) return false;
+  if (offset >= (fileSize < 0 ? file.size() : fileSize)) return true;
+  if (file.pos() != offset && !file.seek(offset)) return false;
   return file.read(reinterpret_cast<char*>(block.data()), qint64(block.size())) >= 0;
 }
 

@@ -50,8 +50,10 @@ std::vector<FirmwareStep> FirmwarePlan(int printerKind, std::int64_t fileSize,
 bool FirmwareKindUsesModel(int printerKind);
 
 // The 256 bytes at offset; bytes past the end of the file are 0xFF. False when the file cannot
-// be positioned or read.
-bool ReadFirmwareBlock(QIODevice& file, std::int64_t offset, FirmwareBlock& block);
+// be positioned or read. fileSize: the file's size when the caller knows it (< 0: asked of the
+// file); a block that follows the one read last is read without positioning the file again.
+bool ReadFirmwareBlock(QIODevice& file, std::int64_t offset, FirmwareBlock& block,
+                       std::int64_t fileSize = -1);
 
 // The chip name a firmware file of the kind must contain ("ESP32" for 1, "TELINK" for 3), or
 // empty for kinds that need none.

@@ -179,6 +179,7 @@ class TFirmwareUpdate {
   bool identityCheck_ = false;
   std::array<std::uint8_t, 5> printerIdentity_{};
   QFile file_;
+  std::int64_t fileSize_ = 0;
   int packets_ = 0;
   bool skipStart_ = false;
   // The model text this run writes after the update: read and compared in this run, or
@@ -313,16 +314,17 @@ bool TFirmwareUpdate::OpenFile() {
     run_.Fail(Defs::FileNotRead.arg(QFileInfo(path_).fileName(), file_.errorString()));
     return false;
   }
+  fileSize_ = file_.size();  // read once: every block is read against it
   // An empty file would send a start packet of nothing but 0xFF and report success.
-  if (file_.size() == 0) {
+  if (fileSize_ == 0) {
     FailClosingFile(Defs::FileEmpty.arg(QFileInfo(path_).fileName()));
     return false;
   }
-  if (file_.size() > std::int64_t(kFirmwareMaxPackets) * 256) {
+  if (fileSize_ > std::int64_t(kFirmwareMaxPackets) * 256) {
     FailClosingFile(Defs::FirmwareTooLarge.arg(QFileInfo(path_).fileName()).arg(kFirmwareMaxPackets));
     return false;
   }
-  packets_ = FirmwarePacketCount(file_.size());
+  packets_ = FirmwarePacketCount(fileSize_);
   run_.Margin(packets_);
   run_.Status(Defs::UpdataInfo);
   return true;
@@ -367,7 +369,7 @@ bool TFirmwareUpdate::CheckChipName() {
 bool TFirmwareUpdate::SendPackets() {
   FirmwareBlock block;
   bool dataStarted = false;
-  for (const FirmwareStep& step : FirmwarePlan(kind_, file_.size(), skipStart_)) {
+  for (const FirmwareStep& step : FirmwarePlan(kind_, fileSize_, skipStart_)) {
     if (Stopped()) return false;
     switch (step.kind) {
       case FirmwareStep::Start:
@@ -528,7 +530,7 @@ void TFirmwareUpdate::CloseGlobalUsb() {
 }
 
 bool TFirmwareUpdate::Read(std::int64_t offset, FirmwareBlock& into) {
-  if (ReadFirmwareBlock(file_, offset, into)) return true;
+  if (ReadFirmwareBlock(file_, offset, into, fileSize_)) return true;
   count_.Flush();
   FailClosingFile(Defs::FileNotRead.arg(QFileInfo(file_.fileName()).fileName(), file_.errorString()));
   return false;
