@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -30,6 +31,30 @@ bool ReplyArrived = false;
 bool IndexExpected = false;
 
 namespace {
+
+// Adds a line to a log memo as its own append does, scrolling along when the end is in view. A
+// memo on screen scrolls, copying its picture, for every line; when many lines come before the
+// event loop runs again (a loop send, a command tour), every line after the first of that pass
+// goes in with the memo's view held still, and the view is drawn once at the end instead.
+void AppendLogLine(QPlainTextEdit* memo, const QString& line) {
+  static const char* const kLinesThisPass = "tessaroLogLinesThisPass";
+  QWidget* view = memo->viewport();
+  if (!memo->isVisible() || !view->updatesEnabled()) {
+    memo->appendPlainText(line);
+    return;
+  }
+  if (!memo->property(kLinesThisPass).toBool()) {
+    memo->setProperty(kLinesThisPass, true);
+    QTimer::singleShot(0, memo, [memo] { memo->setProperty(kLinesThisPass, false); });
+    memo->appendPlainText(line);
+    return;
+  }
+  // The memo moves its first line along without copying or drawing; taking the updates back
+  // marks the whole view to be drawn.
+  view->setUpdatesEnabled(false);
+  memo->appendPlainText(line);
+  view->setUpdatesEnabled(true);
+}
 
 // The time a USB printer may take to accept what was written: as if it took 115,200 baud.
 constexpr double kUsbByteMicros = 10.0 * 1e6 / 115200;
@@ -131,8 +156,10 @@ void TRawSender::ClearLog() { context_.controls.factoryLog->clear(); }
 void TRawSender::AddSendLine(const QString& text) { context_.controls.memo->appendPlainText(text); }
 
 void TRawSender::AppendLog(const QString& text) {
-  context_.controls.log->appendPlainText(LogTimeStamp(platform::Clock::Now()) + text);
-  context_.controls.factoryLog->appendPlainText(LogTimeStamp(platform::Clock::Now()) + text);
+  // One reading of the clock: both memos show the same time for the line.
+  const QString line = LogTimeStamp(platform::Clock::Now()) + text;
+  AppendLogLine(context_.controls.log, line);
+  AppendLogLine(context_.controls.factoryLog, line);
 }
 
 // ---- Senders ----
@@ -422,8 +449,8 @@ void TRawSender::SendShortCommand(const std::vector<std::uint8_t>& bytes) {
 
 void TRawSender::cm1ReceiveData(const std::uint8_t* Buffer, std::uint16_t BufferLength) {
   const QString line = SerialRecvLine(Buffer, BufferLength);
-  context_.controls.log->appendPlainText(line);
-  context_.controls.factoryLog->appendPlainText(line);
+  AppendLogLine(context_.controls.log, line);
+  AppendLogLine(context_.controls.factoryLog, line);
   if (ReplyExpected) {
     ReplyArrived = true;
     context_.controls.reply->setText(ReplyText(Buffer, BufferLength, platform::AnsiCodePage()));
@@ -490,6 +517,9 @@ TRawSender TMainForm::RawSender() {
 }
 
 void TMainForm::BindRawHandlers() {
+  // The log memos are read-only: an undo history of every line added would only take memory.
+  ui->Memo3->setUndoRedoEnabled(false);
+  ui->memoLog->setUndoRedoEnabled(false);
   connect(ui->btnSendData, &QPushButton::clicked, this, [this] { btnSendDataClick(); });
   connect(ui->btnClearSendData, &QPushButton::clicked, this, [this] { btnClearSendDataClick(); });
   connect(ui->btnClearLog, &QPushButton::clicked, this, [this] { btnClearLogClick(); });

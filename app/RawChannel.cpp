@@ -1,6 +1,7 @@
 #include "app/RawChannel.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/CodePage.h"
 
@@ -115,7 +116,13 @@ QString SerialRecvLine(const std::uint8_t* bytes, std::size_t count) {
 }
 
 QString LogTimeStamp(const QDateTime& when) {
-  return when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz "));
+  // "yyyy-MM-dd hh:mm:ss:zzz ", put together by hand: it is made for every log line.
+  const QDate date = when.date();
+  const QTime time = when.time();
+  char text[32];
+  const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d:%03d ", date.year(), date.month(),
+                              date.day(), time.hour(), time.minute(), time.second(), time.msec());
+  return QString::fromLatin1(text, n);
 }
 
 QString ReplyText(const std::uint8_t* bytes, std::size_t count, int codePage) {
