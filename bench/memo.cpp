@@ -1,7 +1,8 @@
-// Cost of one time-stamped log line (TMainForm::AppendLog, which adds it to both log memos), with
-// the page of the first memo shown, at 0 and at 100,000 lines already in the memos (first
-// argument). The second argument: 1 runs the event loop after every line (so the repaint each
-// line causes counts), 0 after every 64 lines. The memos are filled through AppendLog itself,
+// Cost of one time-stamped log line (TMainForm::AppendLog, which adds it to both log memos) at 0
+// and at 100,000 lines already in the memos (first argument). The second argument: 1 runs the
+// event loop after every line (so the repaint each line causes counts), 0 after every 64 lines.
+// The third: 1 with the page of the first memo shown, 0 with the window's first page (both memos
+// hidden). The memos are filled through AppendLog itself,
 // line by line, as the raw channel fills them.
 //
 // Counter: us_per_line (wall time of 1,000 lines, divided).
@@ -49,7 +50,7 @@ void BM_AppendLog(benchmark::State& state) {
   auto* memo = form->findChild<QPlainTextEdit*>(QStringLiteral("Memo3"));
   auto* factory = form->findChild<QPlainTextEdit*>(QStringLiteral("memoLog"));
   if (!memo || !factory) return state.SkipWithError("no log memos");
-  ShowPageOf(memo);
+  if (state.range(2)) ShowPageOf(memo);
   QApplication::processEvents();
   for (int i = 0; i < before; ++i) {
     form->AppendLog(kLine);
@@ -77,7 +78,9 @@ void BM_AppendLog(benchmark::State& state) {
   platform::SetProgramFolderForTest(QString());
 }
 
-BENCHMARK(BM_AppendLog)->Args({0, 1})->Args({100000, 1})->Args({0, 0})->Args({100000, 0})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AppendLog)
+    ->ArgsProduct({{0, 100000}, {1, 0}, {1, 0}})
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
