@@ -61,6 +61,19 @@ bool SetUpFramedLink(TVornMBusComm& link, const TChannelValues& channel) {
   }
 }
 
+std::array<std::uint8_t, 256> DataAreaBlock(const TVornMBusComm& link) {
+  std::array<std::uint8_t, 256> block;
+  std::copy_n(link.DataArea.begin(), block.size(), block.begin());
+  return block;
+}
+
+void SetBlockRequest(TVornMBusComm& link, std::uint8_t blockNumber) {
+  link.DataArea.fill(0xFF);
+  link.DataArea[0] = blockNumber;
+  link.DataArea[1] = 0;
+  link.DataArea[2] = 0;
+}
+
 TFramedRun::~TFramedRun() {
   CloseLink();
   if (progressShown_ && !leftToUser_ && ProgressForm && ProgressForm->isVisible()) ProgressForm->close();
@@ -156,4 +169,11 @@ bool TFramedRun::Cancelled() { return StopFlag || ProgressState == ProgressClose
 
 QString TFramedRun::WithReason(const QString& text) const {
   return reason_.isEmpty() ? text : text + QStringLiteral(" (") + reason_ + QStringLiteral(")");
+}
+
+void TPacketCountShown::Flush() {
+  if (pending_ < 0) return;
+  if (ProgressForm) ProgressForm->SetProgress(pending_);
+  pending_ = -1;
+  shown_.start();
 }

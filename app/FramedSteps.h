@@ -5,7 +5,9 @@
 // errors kept, the progress dialog's status and failure pattern, and the link closed whatever
 // way the run ends.
 
+#include <QElapsedTimer>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -39,6 +41,11 @@ struct TChannelValues {
 // false when no channel is chosen. Raises EInvalidDeviceNumber for an address the TCP/IP channel
 // cannot take as a device number.
 bool SetUpFramedLink(TVornMBusComm& link, const TChannelValues& channel);
+
+// The first 256 bytes of the link's data area (a reply's block).
+std::array<std::uint8_t, 256> DataAreaBlock(const TVornMBusComm& link);
+// The request for one parameter block: its number in byte 0, bytes 1..2 zero, the rest 0xFF.
+void SetBlockRequest(TVornMBusComm& link, std::uint8_t blockNumber);
 
 // What every framed operation gets from the window.
 struct TFramedContext {
@@ -97,4 +104,25 @@ class TFramedRun {
   bool progressShown_ = false;
   bool leftToUser_ = false;
   QString reason_;
+};
+
+// The packet count in the progress dialog, drawn no more often than a screen shows it: a fast
+// link sends thousands of packets a second, and drawing the label for each costs more than
+// sending it.
+class TPacketCountShown {
+ public:
+  // Shows number at once when it is the last one or the last showing is old enough; otherwise
+  // keeps it for the next showing or Flush.
+  void Show(int number, int total) {
+    pending_ = number;
+    if (number < total && shown_.isValid() && shown_.elapsed() < kFrameMs) return;
+    Flush();
+  }
+  // Shows the number kept back, if any (before a failure, so the dialog shows where it stopped).
+  void Flush();
+
+ private:
+  static constexpr qint64 kFrameMs = 15;
+  QElapsedTimer shown_;
+  int pending_ = -1;
 };

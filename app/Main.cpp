@@ -45,13 +45,19 @@ namespace {
 const QString kConfigSection = QStringLiteral("Set");
 const QString kWindowCaption = QStringLiteral("Tessaro Ver1.516");
 
-// The font editor, with its button captions from the language texts.
+// The font editor, with its button captions from the language texts and the font download of
+// the main window it sits in.
 std::unique_ptr<TFontEditorKeys> MakeEditor(QWidget* parent) {
-  return MakeFontEditor(parent, [] {
-    return TFontEditorCaptions{Defs::ResFontSetSave,   Defs::ResFontSetSaveAs, Defs::ResFontSetUndo,
-                               Defs::ResFontSetFormat, Defs::ResFontSetOpen,   Defs::ResFontSetCreate,
-                               Defs::ResFontSetDownload};
-  });
+  TMainForm* window = nullptr;
+  for (QWidget* w = parent; w && !window; w = w->parentWidget()) window = qobject_cast<TMainForm*>(w);
+  return MakeFontEditor(
+      parent,
+      [] {
+        return TFontEditorCaptions{Defs::ResFontSetSave,   Defs::ResFontSetSaveAs, Defs::ResFontSetUndo,
+                                   Defs::ResFontSetFormat, Defs::ResFontSetOpen,   Defs::ResFontSetCreate,
+                                   Defs::ResFontSetDownload};
+      },
+      window);
 }
 
 TFontEditorFactory& FontEditorFactory() {
@@ -152,6 +158,7 @@ void TMainForm::BindHandlers() {
   connect(ui->btnGenLangFile, &QPushButton::clicked, this, [this] { btnGenLangFileClick(); });
   connect(ui->cb_Lng, &QComboBox::activated, this, [this] { cb_LngChange(); });
   BindLogoHandlers();
+  BindFontDownloadHandlers();
 }
 
 void TMainForm::FormCreate() {

@@ -16,6 +16,7 @@
 #include "app/CommandTour.h"
 #include "app/MainState.h"
 #include "app/ParamBlocks.h"
+#include "fonttool/FontDownloadHost.h"
 #include "fonttool/FontEditorKeys.h"
 #include "fonttool/LogoHost.h"
 
@@ -49,8 +50,9 @@ extern std::atomic<bool> StopFlag;
 // Set by "取消循环发送" and Esc: ends a running loop send or command tour before its next send.
 extern std::atomic<bool> LoopCancelFlag;
 
-// The window is the logo forms' host: its link, channel set-up, runner and short senders.
-class TMainForm : public QWidget, public TLogoHost {
+// The window is the logo forms' host (its link, channel set-up, runner and short senders) and
+// the font editor's (its font library download).
+class TMainForm : public QWidget, public TLogoHost, public TFontDownloadHost {
   Q_OBJECT
 
  public:
@@ -161,6 +163,13 @@ class TMainForm : public QWidget, public TLogoHost {
   // True while a framed-link operation (F2, the probe, F5, F6, F7, the upload) runs; a second
   // one started meanwhile does nothing.
   bool FramedOperationRunning() const { return FFramedBusy; }
+
+  // ---- Font library and voice file download (MainFont.cpp)
+  void DownloadDataBtnClick();
+  // Sends the combined font image "zk16.hex" of the program folder (or a file the user picks)
+  // with blocks 121 to 123 replaced by the parameter blocks; the font editor calls it too.
+  void DownloadFontLibrary(int unused) override;
+  void btn_DNVoiceFileClick();
 
   // ---- Parameter download and upload (MainParams.cpp)
   void DownloadParamBtnClick();
@@ -280,6 +289,8 @@ class TMainForm : public QWidget, public TLogoHost {
   void BindRawHandlers();
   // The logo page's list and buttons (MainLogo.cpp).
   void BindLogoHandlers();
+  // The font and voice download buttons (MainFont.cpp).
+  void BindFontDownloadHandlers();
   // Builds the parameter page's own controls and the Wi-Fi page and binds their handlers
   // (MainParams.cpp); runs before the components are listed.
   void SetupParamPages();

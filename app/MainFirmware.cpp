@@ -2,7 +2,6 @@
 // the raw channel, the packets of command 15, and the reconnect and model write afterwards.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -59,31 +58,6 @@ class RetryIntervalScope {
  private:
   TVornMBusComm& link_;
   int previous_;
-};
-
-// The packet count in the dialog, drawn no more often than a screen shows it: a fast link sends
-// thousands of packets a second, and drawing the label for each costs more than sending it.
-class PacketCountShown {
- public:
-  // Shows number at once when it is the last one or the last showing is old enough; otherwise
-  // keeps it for the next showing or Flush.
-  void Show(int number, int total) {
-    pending_ = number;
-    if (number < total && shown_.isValid() && shown_.elapsed() < kFrameMs) return;
-    Flush();
-  }
-  // Shows the number kept back, if any (before a failure, so the dialog shows where it stopped).
-  void Flush() {
-    if (pending_ < 0) return;
-    if (ProgressForm) ProgressForm->SetProgress(pending_);
-    pending_ = -1;
-    shown_.start();
-  }
-
- private:
-  static constexpr qint64 kFrameMs = 15;
-  QElapsedTimer shown_;
-  int pending_ = -1;
 };
 
 void CopyToDataArea(TVornMBusComm& link, const FirmwareBlock& block) {
@@ -186,7 +160,7 @@ class TFirmwareUpdate {
   // confirmed by the user on a resume. Without one the write is skipped and the user told.
   std::optional<QString> modelText_;
   bool modelSkipped_ = false;
-  PacketCountShown count_;
+  TPacketCountShown count_;
 };
 
 bool TFirmwareUpdate::FileContainsChipName(QIODevice& file, const QByteArray& name) {

@@ -178,23 +178,9 @@ QString CheckMessage(const app::ParamCheckResult& check, const QWidget& form) {
   }
 }
 
-ParamBlock DataAreaBlock(const TVornMBusComm& link) {
-  ParamBlock block;
-  std::copy_n(link.DataArea.begin(), kBlockSize, block.begin());
-  return block;
-}
-
 void SetDataArea(TVornMBusComm& link, const ParamBlock& block) {
   link.DataArea.fill(0xFF);
   std::copy(block.begin(), block.end(), link.DataArea.begin());
-}
-
-// The request for one parameter block: its number in byte 0, bytes 1..2 zero, the rest 0xFF.
-void SetBlockRequest(TVornMBusComm& link, std::uint8_t blockNumber) {
-  link.DataArea.fill(0xFF);
-  link.DataArea[0] = blockNumber;
-  link.DataArea[1] = 0;
-  link.DataArea[2] = 0;
 }
 
 // "log.hex" in the program folder: the blocks a download built, in sending order. Written when

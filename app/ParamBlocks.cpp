@@ -15,8 +15,8 @@ namespace {
 constexpr int kEcrNumber = 4;     // 4..7, big-endian
 constexpr int kEcrText = 193;     // 193..205
 constexpr int kEcrTextLen = 13;
-constexpr int kBtName = 112;      // 112..142
-constexpr int kBtNameLen = 31;
+constexpr int kBtName = kBluetoothNameOffset;  // 112..142
+constexpr int kBtNameLen = kBluetoothNameLength;
 constexpr int kOutPaperInName = 128;  // older firmware looks for the paper-out mode here
 constexpr int kPrinterType = 102;     // 102..105
 constexpr int kWireless = 160;        // 160..171
@@ -197,6 +197,7 @@ int PrinterKindOf(const ParamBlock& deviceInfo) {
 ParamBlock TPrnParamBlock::Build(const ParamPageValues& v, const PrinterKeptBytes& kept,
                                  ParamLayout layout, int codePage) {
   const bool current = layout == ParamLayout::Current;
+  const bool fontDownload = layout == ParamLayout::FontDownload;
   ParamBlock b = BlankParamBlock();
 
   WriteEcrIdentity(b, v, kept, codePage);
@@ -213,9 +214,11 @@ ParamBlock TPrnParamBlock::Build(const ParamPageValues& v, const PrinterKeptByte
   b[68] = Low(v.DefBaudRateCB);
   b[80] = 0xFF;
   b[81] = Low(TextToInt(v.edKcid).value_or(1));
-  static constexpr std::uint8_t kAlerts[] = {3, 2, 1, 4};
-  if (v.cb_alert >= 0 && v.cb_alert < 4) b[70] = kAlerts[v.cb_alert];
-  PutBE16(b, 71, v.se1);
+  if (!fontDownload) {
+    static constexpr std::uint8_t kAlerts[] = {3, 2, 1, 4};
+    if (v.cb_alert >= 0 && v.cb_alert < 4) b[70] = kAlerts[v.cb_alert];
+    PutBE16(b, 71, v.se1);
+  }
   if (current) b[73] = Low(v.sp_2);
   if (v.cbbsort >= 0 && v.cbbsort < 4) {
     b[102] = Low(v.cbbsort % 2);  // speed: medium 0, high 1
@@ -229,7 +232,10 @@ ParamBlock TPrnParamBlock::Build(const ParamPageValues& v, const PrinterKeptByte
     b[111] = Low(v.ComboBox2);
   }
   const QByteArray name = AnsiPrefix(v.edtlanyani, kBtNameLen, codePage);
-  PutPadded(b, kBtName, kBtNameLen, name, 0x00);
+  if (fontDownload)
+    std::copy_n(kept.deviceInfo.begin() + kBtName, kBtNameLen, b.begin() + kBtName);
+  else
+    PutPadded(b, kBtName, kBtNameLen, name, 0x00);
   // The paper-out mode also goes to byte 128 for firmware that reads it there, but only where
   // that byte lies past the name's terminating NUL, so the name is never changed.
   if (current && name.size() < kOutPaperInName - kBtName) b[kOutPaperInName] = Low(v.cbb_OutPaper);
@@ -241,7 +247,8 @@ ParamBlock TPrnParamBlock::Build(const ParamPageValues& v, const PrinterKeptByte
     if (!number) throw ParamInputError(WirelessNumberError(v.WuxianPrinterIDEdit));
     PutLE32(b, 168, *number);
   }
-  if (!v.cbbsortVisible || !v.cbbJianFanVisible)
+  // The font download also keeps the printer's own bytes while the clear box is hidden.
+  if (!v.cbbsortVisible || !v.cbbJianFanVisible || (fontDownload && !v.chkClearVisible))
     std::copy(kept.deviceInfo.begin() + kPrinterType, kept.deviceInfo.begin() + kPrinterType + 4,
               b.begin() + kPrinterType);
   if (!v.ck_Radio)
@@ -250,6 +257,7 @@ ParamBlock TPrnParamBlock::Build(const ParamPageValues& v, const PrinterKeptByte
 
   b[254] = 0x55;
   b[255] = 0x55;
+  if (fontDownload) b[192] = Low(v.cbxUsbCommType);
   if (current) {
     b[192] = Low(v.cbxUsbCommType);
     if (v.SpinEdit3Visible) {
@@ -335,6 +343,10 @@ ParamBlock TNetParamBlock::Build(const ParamPageValues& v, const WifiPageValues&
   PutAddress(b, 5, v.edt_GateWay);
   PutAddress(b, 12, v.edt_NetMask);
 
+  if (layout == ParamLayout::FontDownload) {
+    b[9] = v.ck_AutoIP ? 1 : 0xFF;
+    return b;
+  }
   if (layout == ParamLayout::Short) {
     b[9] = v.ck_AutoIP ? 1 : 0xFF;
     b[16] = w.cbb_wifi_keyType == 0 ? 0x01 : 0x11;
@@ -449,7 +461,12 @@ void TNetParamBlock::Read(const ParamBlock& b, ParamPageValues& v, WifiPageValue
 }
 
 ByteRange NetBlockKeyRange(ParamLayout layout) {
-  return layout == ParamLayout::Short ? ByteRange{kShortKey, kShortKeyLen} : ByteRange{kKeyArea, kKeyAreaLen};
+  switch (layout) {
+    case ParamLayout::Short: return {kShortKey, kShortKeyLen};
+    case ParamLayout::FontDownload: return {0, 0};  // no key
+    case ParamLayout::Current: break;
+  }
+  return {kKeyArea, kKeyAreaLen};
 }
 
 ParamBlock MaskedNetBlock(const ParamBlock& block, ParamLayout layout) {
@@ -479,6 +496,10 @@ ParamCheckResult CheckParamFields(const ParamPageValues& v, const WifiPageValues
     if (w.cbb_wifi_keyType < 0)
       return {ParamCheckResult::WifiKeyTypeUnchosen, QStringLiteral("cbb_wifi_keyType"), {}};
   }
+  return CheckBluetoothName(v, codePage);
+}
+
+ParamCheckResult CheckBluetoothName(const ParamPageValues& v, int codePage) {
   if (v.UiRadioGroup1 == 1 && platform::FromUnicode(v.edtlanyani, codePage).size() > kBtNameLen)
     return {ParamCheckResult::BluetoothNameLength, QStringLiteral("edtlanyani"), QStringLiteral("Length > 31")};
   return {};
@@ -499,7 +520,7 @@ ParamCheckResult CheckBlockInputs(const ParamPageValues& v, const WifiPageValues
   addresses.push_back({"NewIPAddrEd", &v.NewIPAddrEd});
   addresses.push_back({"edt_GateWay", &v.edt_GateWay});
   addresses.push_back({"edt_NetMask", &v.edt_NetMask});
-  addresses.push_back({"edt_WiFi_Ip", &w.edt_WiFi_Ip});
+  if (layout != ParamLayout::FontDownload) addresses.push_back({"edt_WiFi_Ip", &w.edt_WiFi_Ip});
   if (current) {
     addresses.push_back({"edtSubnetEdt", &w.edtSubnetEdt});
     addresses.push_back({"edtGatewayEdt", &w.edtGatewayEdt});

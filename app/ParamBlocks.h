@@ -30,8 +30,12 @@ using ParamBlock = std::array<std::uint8_t, kParamBlockSize>;
 // A block as the builders start it: every byte 0xFF.
 ParamBlock BlankParamBlock();
 
-// Block layout. Printers of kind 2 (see PrinterKindOf) take the older, shorter layouts.
-enum class ParamLayout { Current, Short };
+// Block layout. Printers of kind 2 (see PrinterKindOf) take the older, shorter layouts. A font
+// library download puts its own short blocks into the font image: block 121 without the alert,
+// print width, cutter and power-off bytes and with the Bluetooth name the printer reported
+// (device information bytes 112..142), and bytes 102..105 kept from the printer also while the
+// clear box is hidden; block 122 with the Ethernet settings only.
+enum class ParamLayout { Current, Short, FontDownload };
 ParamLayout LayoutForPrinterKind(int printerKind);
 
 // Printer family from the model text of the device-information reply: 0 "RV4T6...",
@@ -40,6 +44,10 @@ inline constexpr int kModelTextOffset = 176;
 int PrinterKindOfModel(const QByteArray& model);
 // Same, from the 256 data bytes of the reply (the model text is NUL-terminated at offset 176).
 int PrinterKindOf(const ParamBlock& deviceInfo);
+
+// The Bluetooth name's bytes in block 121 and in the device information.
+inline constexpr int kBluetoothNameOffset = 112;
+inline constexpr int kBluetoothNameLength = 31;
 
 // Controls of the parameter page (block 121, plus the Ethernet fields of block 122 and the
 // settings that only the parameter configuration file keeps).
@@ -206,6 +214,8 @@ int NormalizedAlertInterval(int se1);
 // when the printer talks Bluetooth. Lengths are counted in bytes of the code page, as the printer
 // stores them.
 ParamCheckResult CheckParamFields(const ParamPageValues& v, const WifiPageValues& w, int codePage);
+// The Bluetooth name's check alone: with the printer talking Bluetooth, at most 31 bytes.
+ParamCheckResult CheckBluetoothName(const ParamPageValues& v, int codePage);
 
 // Every address, number and key that building the blocks will encode for the layout, and no
 // other field. Without a layout (the printer kind not yet known): the fields both layouts send.

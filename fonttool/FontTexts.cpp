@@ -16,6 +16,8 @@ namespace FontTexts {
   X(MissingAscii12x24, "FontMissingAscii12x24", "File ASCII12X24.hex not exists") \
   X(MissingList12x24, "FontMissingList12x24", "File lst12x24.fnl not exists")    \
   X(MissingList9x17, "FontMissingList9x17", "File lst9x17.fnl not exists")       \
+  X(AsciiOverflow, "FontAsciiOverflow", "ASCII字库共%d字节，0x3E00至0x7900只能放%d字节") \
+  X(List12x24Overflow, "FontList12x24Overflow", "12X24字库文件共%d字节，0x8000至0x40000只能放%d字节") \
   X(ExportCaption, "FontExportCaption", "位图放大")           \
   X(ExportPrompt, "FontExportPrompt", "放大倍数")             \
   X(UserCancelled, "FontUserCancelled", "用户取消了操作")     \

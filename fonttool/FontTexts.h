@@ -20,6 +20,10 @@ extern QString Missing9x17;       // "File 9X17(20-7f).bin not exists"
 extern QString MissingAscii12x24; // "File ASCII12X24.hex not exists"
 extern QString MissingList12x24;  // "File lst12x24.fnl not exists"
 extern QString MissingList9x17;   // "File lst9x17.fnl not exists"
+// A region of the combined font image that runs past its limit: the bytes it holds, the bytes
+// that fit.
+extern QString AsciiOverflow;     // "ASCII字库共%d字节，0x3E00至0x7900只能放%d字节"
+extern QString List12x24Overflow; // "12X24字库文件共%d字节，0x8000至0x40000只能放%d字节"
 extern QString ExportCaption;     // "位图放大": page export scale query
 extern QString ExportPrompt;      // "放大倍数"
 extern QString UserCancelled;     // "用户取消了操作"

@@ -10,11 +10,13 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QSaveFile>
 #include <QStatusTipEvent>
 
 #include "fonttool/FifoBuffer.h"
 #include "fonttool/FontData.h"
 #include "fonttool/FontFile.h"
+#include "fonttool/FontImage.h"
 #include "fonttool/FontTexts.h"
 #include "fonttool/NetTest.h"
 #include "platform/CodePage.h"
@@ -145,6 +147,7 @@ void TFrmMain::BindActions() {
     });
   }
   connect(ui->btnDownloadFont, &QPushButton::clicked, this, [this] { Guarded([this] { btnDownloadFontClick(); }); });
+  connect(ui->UnionFontBtn, &QPushButton::clicked, this, [this] { Guarded([this] { UnionFontBtnClick(); }); });
   connect(ui->lstFont, &QListWidget::itemDoubleClicked, this, [this] { Guarded([this] { lstFontDblClick(); }); });
 
   ui->PaintBox1->OnPaint = [this](QPainter& canvas, const QRect& dirty) { PaintBox1Paint(canvas, dirty); };
@@ -336,7 +339,48 @@ void TFrmMain::actSaveAsExecute() {
 // The format dialog and the generator are forms of their own, shown by these actions.
 void TFrmMain::actPropertyExecute() {}
 void TFrmMain::actCreateExecute() {}
-void TFrmMain::btnDownloadFontClick() {}
+
+// ---- The combined font image ----
+
+std::optional<QByteArray> TFrmMain::BuildFontImage() {
+  const FontImage::TBuildResult built = FontImage::Build(FProgramDir);
+  if (built.Ok()) return built.Image;
+  platform::Prompts().Message(built.Error, FontTexts::ErrorCaption, platform::MsgIcon::None,
+                              platform::MsgButtons::Ok);
+  return std::nullopt;
+}
+
+namespace {
+
+// Writes the whole image or nothing (a failed write leaves an older file as it was).
+bool WriteImage(const QString& path, const QByteArray& image) {
+  QSaveFile file(path);
+  if (file.open(QIODevice::WriteOnly) && file.write(image) == image.size() && file.commit()) return true;
+  platform::ShowError(QStringLiteral("%1 could not be written: %2").arg(path, file.errorString()));
+  return false;
+}
+
+}  // namespace
+
+void TFrmMain::btnDownloadFontClick() {
+  const std::optional<QByteArray> image = BuildFontImage();
+  if (!image) return;
+  if (!image->isEmpty() && !WriteImage(FProgramDir + FontImage::kImageFile, *image)) return;
+  if (FDownloadHost) FDownloadHost->DownloadFontLibrary(-1);
+}
+
+void TFrmMain::UnionFontBtnClick() {
+  const std::optional<QByteArray> image = BuildFontImage();
+  if (!image) return;
+  // SaveDialog2
+  platform::FileDialogRequest request;
+  request.filter = QStringLiteral("Bin file (*.bin);;Hex file (*.hex)");
+  request.selectedFilter = QStringLiteral("Hex file (*.hex)");
+  request.defaultExt = QStringLiteral("hex");
+  const std::optional<QString> name = platform::Prompts().SaveFile(request);
+  if (!name || image->isEmpty()) return;
+  WriteImage(*name, *image);
+}
 
 void TFrmMain::ShowNewDocument(const QByteArray& document) {
   FDocument = document;

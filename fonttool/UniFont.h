@@ -15,8 +15,10 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "fonttool/BitmapSelection.h"
+#include "fonttool/FontDownloadHost.h"
 #include "fonttool/FontEditorKeys.h"
 #include "fonttool/FontGeometry.h"
 #include "fonttool/FontSettings.h"
@@ -154,8 +156,12 @@ class TFrmMain : public QWidget {
   void actLineBlackExecute() { BlockLine(false); }
   void actLineClearExecute() { BlockLine(true); }
   void lstFontDblClick();
-  // The combined font image and its download: built by the font image unit.
+  // The combined font image of the font data folder: written as "zk16.hex" into the program
+  // folder and sent by the main window's font download, or saved where the user says.
   void btnDownloadFontClick();
+  void UnionFontBtnClick();
+  // Where the download button hands the image on (none: it is only written).
+  void SetDownloadHost(TFontDownloadHost* host) { FDownloadHost = host; }
   // Enables and shows the actions for the editor's present state.
   void UpdateActions();
 
@@ -209,8 +215,12 @@ class TFrmMain : public QWidget {
   std::int64_t CurrentOffset() const;
   bool WholeGlyphInside(std::int64_t offset) const;
 
+  // The combined image, or nothing after its message has been shown.
+  std::optional<QByteArray> BuildFontImage();
+
   Ui::FrmMain* ui;
   QMenu* FPopupMenu = nullptr;
+  TFontDownloadHost* FDownloadHost = nullptr;
   QString FProgramDir;
   QString FCurrentFile;
   TFontSettings FSettings;
@@ -234,7 +244,9 @@ class TFrmMain : public QWidget {
 };
 
 // Makes the editor inside parent; the returned object owns it (and deletes the form with it).
+// The download button hands the combined image to host.
 std::unique_ptr<TFontEditorKeys> MakeFontEditor(QWidget* parent,
-                                                std::function<TFontEditorCaptions()> captions = {});
+                                                std::function<TFontEditorCaptions()> captions = {},
+                                                TFontDownloadHost* host = nullptr);
 // The form behind an editor that MakeFontEditor made, or nullptr.
 TFrmMain* FontEditorForm(TFontEditorKeys* editor);

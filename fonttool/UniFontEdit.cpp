@@ -408,9 +408,11 @@ bool TFrmMain::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   return used;
 }
 
-std::unique_ptr<TFontEditorKeys> MakeFontEditor(QWidget* parent, std::function<TFontEditorCaptions()> captions) {
+std::unique_ptr<TFontEditorKeys> MakeFontEditor(QWidget* parent, std::function<TFontEditorCaptions()> captions,
+                                                TFontDownloadHost* host) {
   auto* form = new TFrmMain(parent);
   form->Captions = std::move(captions);
+  form->SetDownloadHost(host);
   return std::make_unique<TFrmMainKeys>(form, true);
 }
 

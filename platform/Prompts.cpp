@@ -89,6 +89,7 @@ class QtPrompter : public Prompter {
     QString suffix = request.defaultExt;
     while (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
     if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+    if (!request.selectedFilter.isEmpty()) dialog.selectNameFilter(request.selectedFilter);
     if (!request.defaultName.isEmpty()) dialog.selectFile(request.defaultName);
     return Run(dialog);
   }

@@ -21,6 +21,7 @@ struct FileDialogRequest {
   QString initialDir;
   QString defaultName;  // save dialogs
   QString defaultExt;
+  QString selectedFilter;  // one of the filter's entries, chosen when the dialog opens
 };
 
 class Prompter {

@@ -387,6 +387,38 @@ TEST(ParamBlocks, BluetoothNameInCodePage) {
   EXPECT_EQ(b[142], 0x00);
 }
 
+TEST(ParamBlocks, FontDownloadBlocksKeepWhatThePrinterReported) {
+  ParamPageValues v = PrinterPage();
+  PrinterKeptBytes kept;
+  std::fill(kept.deviceInfo.begin() + 112, kept.deviceInfo.begin() + 143, 0);
+  std::copy_n("BT-7", 4, kept.deviceInfo.begin() + 112);
+  for (int i = 102; i <= 105; ++i) kept.deviceInfo[i] = std::uint8_t(i);
+  v.edtlanyani = "page name";
+  v.cbbsort = 3;
+  v.chkClearVisible = true;
+  ParamBlock b = TPrnParamBlock::Build(v, kept, ParamLayout::FontDownload, kGbk);
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&b[112]), 5), QByteArray("BT-7\0", 5));
+  EXPECT_EQ(b[102], 1) << "the page's printer type while every box is shown";
+  EXPECT_EQ(b[103], 1);
+  for (int i : {60, 70, 71, 72, 73, 110, 111, 208, 209, 210}) EXPECT_EQ(b[i], 0xFF) << i;
+  EXPECT_EQ(b[192], std::uint8_t(v.cbxUsbCommType));
+  // With the clear box hidden the printer's own four bytes stay.
+  v.chkClearVisible = false;
+  b = TPrnParamBlock::Build(v, kept, ParamLayout::FontDownload, kGbk);
+  for (int i = 102; i <= 105; ++i) EXPECT_EQ(b[i], i) << i;
+  // The parameter download keeps them only for the type and language boxes.
+  b = TPrnParamBlock::Build(v, kept, ParamLayout::Current, kGbk);
+  EXPECT_EQ(b[102], 1);
+
+  v.ck_AutoIP = true;
+  const ParamBlock net = TNetParamBlock::Build(v, {}, ParamLayout::FontDownload, kGbk);
+  EXPECT_EQ(net[4], 0xAA);
+  EXPECT_EQ(net[9], 1);
+  for (int i : {10, 11}) EXPECT_EQ(net[i], 0xFF) << i;
+  for (int i = 16; i < 256; ++i) ASSERT_EQ(net[i], 0xFF) << i;
+  EXPECT_EQ(NetBlockKeyRange(ParamLayout::FontDownload).count, 0);
+}
+
 TEST(ParamBlocks, WifiKeyArea) {
   struct Case {
     const char* name;
@@ -869,6 +901,10 @@ TEST(ParamBlocks, BlockInputChecksMatchTheBuilders) {
        ParamLayout::Current, ParamCheckResult::InvalidAddress, "edtDnsEdt2"},
       {"bad DNS, short layout does not use it", [](ParamPageValues&, WifiPageValues& w) { w.edtDnsEdt2 = "8.8.8"; },
        ParamLayout::Short, ParamCheckResult::Ok, ""},
+      {"bad Wi-Fi IP, the font download does not use it", [](ParamPageValues&, WifiPageValues& w) { w.edt_WiFi_Ip = "x"; },
+       ParamLayout::FontDownload, ParamCheckResult::Ok, ""},
+      {"bad gateway, font download", [](ParamPageValues& v, WifiPageValues&) { v.edt_GateWay = "1.2"; },
+       ParamLayout::FontDownload, ParamCheckResult::InvalidAddress, "edt_GateWay"},
       {"bad base station IP, wireless off",
        [](ParamPageValues& v, WifiPageValues&) { v.ck_Radio = false; v.BaseIPEdit = "x"; },
        ParamLayout::Current, ParamCheckResult::Ok, ""},
