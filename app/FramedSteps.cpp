@@ -165,6 +165,22 @@ void TFramedRun::Finish() {
   CloseLink();
 }
 
+bool TFramedRun::ConnectStep(std::int32_t device) {
+  if (Step([&] { return link_.ConnectDevice(device, 0, false); })) return true;
+  Fail(Defs::ConnectFail);
+  return false;
+}
+
+bool TFramedRun::GoodbyeStep(std::int32_t device) {
+  Status(Defs::Disconnect);
+  if (!Step([&] { return link_.SayGoodbye(device, 0); })) {
+    Fail(Defs::DisconnectFail);
+    return false;
+  }
+  Finish();
+  return true;
+}
+
 bool TFramedRun::Cancelled() { return StopFlag || ProgressState == ProgressClosed; }
 
 QString TFramedRun::WithReason(const QString& text) const {

@@ -93,6 +93,12 @@ class TFramedRun {
   // Success: the dialog and the link close.
   void Finish();
 
+  // The steps that open and end most transfers: the handshake with the device number, whose
+  // failure shows "连接...失败!"; status "断开..." and the goodbye, whose success finishes the run
+  // and whose failure shows "断开...失败!".
+  bool ConnectStep(std::int32_t device);
+  bool GoodbyeStep(std::int32_t device);
+
   // True once the user has closed the dialog (Cancel or OK) or the window is closing.
   static bool Cancelled();
 

@@ -5,6 +5,8 @@
 #include "app/Progress.h"
 #include "fonttool/DnLogo.h"
 #include "fonttool/SetLogo.h"
+#include "fonttool/UniCreate.h"
+#include "fonttool/UniProp.h"
 #include "link/PubComm.h"
 #include "platform/Prompts.h"
 #include "widgets/UiGroupBar.h"
@@ -39,6 +41,8 @@ TLanguageForms::TLanguageForms() {
   FProgressForm = std::make_unique<TProgressForm>();
   FSetLogoDlg = std::make_unique<TSetLogoDlg>();
   FDnLogo = std::make_unique<TfrmDnLogo>(*FMainForm);
+  FCreateForm = std::make_unique<TfrmCreate>();
+  FPropertyForm = std::make_unique<TFrmProperty>();
   CreatePubComm();
   // The font editor is made when its page is first chosen.
   std::unique_ptr<platform::Prompter> previous = platform::InstallPrompter(std::make_unique<QuietPrompter>());
@@ -52,6 +56,8 @@ TLanguageForms::TLanguageForms() {
 TLanguageForms::~TLanguageForms() {
   FDnLogo.reset();
   FSetLogoDlg.reset();
+  FPropertyForm.reset();
+  FCreateForm.reset();
   FProgressForm.reset();
   FMainForm.reset();
   FreePubComm();

@@ -10,6 +10,8 @@ class TMainForm;
 class TProgressForm;
 class TSetLogoDlg;
 class TfrmDnLogo;
+class TfrmCreate;
+class TFrmProperty;
 
 class TLanguageForms {
  public:
@@ -27,4 +29,6 @@ class TLanguageForms {
   std::unique_ptr<TSetLogoDlg> FSetLogoDlg;
   // Made by the logo page when it is opened; here for its texts.
   std::unique_ptr<TfrmDnLogo> FDnLogo;
+  std::unique_ptr<TfrmCreate> FCreateForm;
+  std::unique_ptr<TFrmProperty> FPropertyForm;
 };

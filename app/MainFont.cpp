@@ -55,12 +55,7 @@ std::optional<QString> PickFile(const QString& title, const QString& programDir)
 bool NumberableFile(const QString& path) {
   const qint64 blocks = (QFileInfo(path).size() + kBlockSize - 1) / kBlockSize;
   if (blocks <= kMaxBlocks) return true;
-  platform::ShowError(QStringLiteral("%1 holds %2 blocks of 256 bytes; the printer numbers blocks "
-                                     "with 16 bits, so at most %3 can be sent.")
-                          .arg(path)
-                          .arg(blocks)
-                          .arg(kMaxBlocks),
-                      Defs::ErrorInfo);
+  platform::ShowError(Defs::FirmwareTooLarge.arg(QFileInfo(path).fileName()).arg(kMaxBlocks), Defs::ErrorInfo);
   return false;
 }
 
@@ -153,7 +148,7 @@ bool TFontDownload::SetUpChannel(bool parameterBlocks) {
     const app::ParamCheckResult check =
         app::CheckBlockInputs(pages_.Read(), pages_.ReadWifi(), ParamLayout::FontDownload);
     if (!check.ok()) {
-      platform::ShowError(check.message, Defs::ErrorInfo);
+      platform::ShowError(CheckMessage(check, pages_.Form()), Defs::ErrorInfo);
       pages_.Focus(check.field);
       return false;
     }
@@ -165,9 +160,7 @@ bool TFontDownload::SetUpChannel(bool parameterBlocks) {
 
 bool TFontDownload::Connect() {
   run_->ShowProgress(Defs::Connect);
-  if (run_->Step([&] { return link_.ConnectDevice(device_, 0, false); })) return true;
-  run_->Fail(Defs::ConnectFail);
-  return false;
+  return run_->ConnectStep(device_);
 }
 
 bool TFontDownload::StartDownload() {
@@ -216,13 +209,15 @@ bool TFontDownload::ReadPrinterBytes() {
 
 bool TFontDownload::SendFile(std::uint8_t command, bool replaceParameterBlocks) {
   QFile file(path_);
+  const QString name = QFileInfo(path_).fileName();
   if (!file.open(QIODevice::ReadOnly)) {
-    run_->Fail(QStringLiteral("%1: %2").arg(path_, file.errorString()));
+    run_->Fail(Defs::FileNotRead.arg(name, file.errorString()));
     return false;
   }
+  // The file may have grown since it was checked.
   const qint64 blocks = (file.size() + kBlockSize - 1) / kBlockSize;
   if (blocks > kMaxBlocks) {
-    run_->Fail(QStringLiteral("%1: more than %2 blocks").arg(path_).arg(kMaxBlocks));
+    run_->Fail(Defs::FirmwareTooLarge.arg(name).arg(kMaxBlocks));
     return false;
   }
   const int n = int(blocks);
@@ -238,7 +233,7 @@ bool TFontDownload::SendFile(std::uint8_t command, bool replaceParameterBlocks) 
     const qint64 read = file.read(reinterpret_cast<char*>(link_.DataArea.data()), kBlockSize);
     if (read < 0 || (read < kBlockSize && i + 1 < n)) {
       count_.Flush();
-      run_->Fail(QStringLiteral("%1: %2").arg(path_, file.errorString()));
+      run_->Fail(Defs::FileNotRead.arg(name, file.errorString()));
       return false;
     }
     if (replaceParameterBlocks && i >= kPrnBlock && i <= kBlankBlock) {
@@ -259,15 +254,7 @@ bool TFontDownload::SendFile(std::uint8_t command, bool replaceParameterBlocks) 
   return true;
 }
 
-bool TFontDownload::Disconnect() {
-  run_->Status(Defs::Disconnect);
-  if (!run_->Step([&] { return link_.SayGoodbye(device_, 0); })) {
-    run_->Fail(Defs::DisconnectFail);
-    return false;
-  }
-  run_->Finish();
-  return true;
-}
+bool TFontDownload::Disconnect() { return run_->GoodbyeStep(device_); }
 
 void TFontDownload::DownloadVoiceFile() {
   Guarded([this] { RunVoiceDownload(); });

@@ -20,6 +20,10 @@ void ShowWifiKeyEditor(Ui::WifiPage& page, int keyType);
 // check marks stay.
 void EnableWifiChannels(Ui::WifiPage& page);
 
+// The text of a failed check of the blocks' inputs: its own text, and the field named by its
+// caption where the check leaves the wording to the form.
+QString CheckMessage(const app::ParamCheckResult& check, const QWidget& form);
+
 // The parameter and Wi-Fi pages of the main window as the parameter operations see them.
 class TParamPages {
  public:

@@ -160,24 +160,6 @@ void FocusControl(QWidget* form, const QString& name) {
   control->setFocus();
 }
 
-// The text of a failed check: its own text, and the field named by its caption where the check
-// leaves the wording to the form.
-QString CheckMessage(const app::ParamCheckResult& check, const QWidget& form) {
-  const QString caption = Defs::FieldCaption(form.findChild<QWidget*>(check.field));
-  switch (check.failure) {
-    case app::ParamCheckResult::InvalidAddress:
-      return check.message + QStringLiteral("\r\n") + Defs::InvalidAddressIn.arg(caption);
-    case app::ParamCheckResult::InvalidKey:
-      return Defs::PrecalculatedKeyInvalid.arg(caption);
-    case app::ParamCheckResult::EmptyKey: {
-      const auto* keyType = form.findChild<QComboBox*>(QStringLiteral("cbb_wifi_keyType"));
-      return Defs::WifiKeyEmpty.arg(keyType ? keyType->currentText() : QString(), caption);
-    }
-    default:
-      return check.message;
-  }
-}
-
 void SetDataArea(TVornMBusComm& link, const ParamBlock& block) {
   link.DataArea.fill(0xFF);
   std::copy(block.begin(), block.end(), link.DataArea.begin());
@@ -259,6 +241,24 @@ ParamBlock FontImageBlock(const QByteArray& image, int index) {
 }
 
 }  // namespace
+
+// The text of a failed check: its own text, and the field named by its caption where the check
+// leaves the wording to the form.
+QString CheckMessage(const app::ParamCheckResult& check, const QWidget& form) {
+  const QString caption = Defs::FieldCaption(form.findChild<QWidget*>(check.field));
+  switch (check.failure) {
+    case app::ParamCheckResult::InvalidAddress:
+      return check.message + QStringLiteral("\r\n") + Defs::InvalidAddressIn.arg(caption);
+    case app::ParamCheckResult::InvalidKey:
+      return Defs::PrecalculatedKeyInvalid.arg(caption);
+    case app::ParamCheckResult::EmptyKey: {
+      const auto* keyType = form.findChild<QComboBox*>(QStringLiteral("cbb_wifi_keyType"));
+      return Defs::WifiKeyEmpty.arg(keyType ? keyType->currentText() : QString(), caption);
+    }
+    default:
+      return check.message;
+  }
+}
 
 // ---- The pages ----
 
@@ -654,9 +654,7 @@ bool TParamTransfer::LoadFontImageOfKind2() {
 
 bool TParamTransfer::Connect() {
   run_->ShowProgress(Defs::Connect);
-  if (run_->Step([&] { return link_.ConnectDevice(device_, 0, false); })) return true;
-  run_->Fail(Defs::ConnectFail);
-  return false;
+  return run_->ConnectStep(device_);
 }
 
 bool TParamTransfer::StartDownload() {
@@ -744,15 +742,7 @@ bool TParamTransfer::SendBlocks() {
   return true;
 }
 
-bool TParamTransfer::Disconnect() {
-  run_->Status(Defs::Disconnect);
-  if (!run_->Step([&] { return link_.SayGoodbye(device_, 0); })) {
-    run_->Fail(Defs::DisconnectFail);
-    return false;
-  }
-  run_->Finish();
-  return true;
-}
+bool TParamTransfer::Disconnect() { return run_->GoodbyeStep(device_); }
 
 void TParamTransfer::Upload() {
   TFramedOperation operation(framed_.busy);

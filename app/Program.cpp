@@ -6,6 +6,8 @@
 #include "app/Progress.h"
 #include "fonttool/SetLogo.h"
 #include "bluetooth/BthAPI.h"
+#include "fonttool/UniCreate.h"
+#include "fonttool/UniProp.h"
 #include "link/PubComm.h"
 #include "link/VornMBus.h"
 #include "platform/Application.h"
@@ -19,8 +21,8 @@ int RunProgram(int argc, char** argv) {
   CreateBthAPI();
 
   // The forms in their order: the main window (its creation sets up the links and the
-  // navigation), the progress dialog, the logo slot dialog, then the Bluetooth holder, which the
-  // main window has normally made already.
+  // navigation), the progress dialog, the logo slot dialog, the font generator and font format
+  // dialogs, then the Bluetooth holder, which the main window has normally made already.
   auto mainForm = std::make_unique<TMainForm>();
   auto progressForm = std::make_unique<TProgressForm>();
   progressForm->SetMainWindow(mainForm.get());
@@ -28,6 +30,8 @@ int RunProgram(int argc, char** argv) {
     if (TVornMBusComm* link = form->VornMBusComm()) link->CancelTransfer();
   };
   auto setLogoDlg = std::make_unique<TSetLogoDlg>(mainForm.get());
+  auto createForm = std::make_unique<TfrmCreate>();
+  auto propertyForm = std::make_unique<TFrmProperty>();
   CreatePubComm();
 
   // Showing the main window runs its show handler: language, defaults, "Config.cfg".
@@ -35,6 +39,8 @@ int RunProgram(int argc, char** argv) {
   const int result = application.exec();
 
   // Closing the window has set StopFlag; destroying it frees the links and saves "Config.cfg".
+  propertyForm.reset();
+  createForm.reset();
   setLogoDlg.reset();
   progressForm.reset();
   mainForm.reset();

@@ -1,6 +1,7 @@
 #include "fonttool/FontImage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <vector>
 
@@ -19,7 +20,7 @@ struct TRegion {
 };
 
 QString ReadError(const QString& path, const QFile& file) {
-  return QStringLiteral("%1 could not be read: %2").arg(path, file.errorString());
+  return FontTexts::FileNotRead.arg(QFileInfo(path).fileName(), file.errorString());
 }
 
 }  // namespace

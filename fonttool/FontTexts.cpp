@@ -18,6 +18,8 @@ namespace FontTexts {
   X(MissingList9x17, "FontMissingList9x17", "File lst9x17.fnl not exists")       \
   X(AsciiOverflow, "FontAsciiOverflow", "ASCII字库共%d字节，0x3E00至0x7900只能放%d字节") \
   X(List12x24Overflow, "FontList12x24Overflow", "12X24字库文件共%d字节，0x8000至0x40000只能放%d字节") \
+  X(FileNotRead, "FontFileNotRead", "文件“%1”无法读取：%2")  \
+  X(FileNotSaved, "FontFileNotSaved", "文件“%1”无法保存：%2") \
   X(ExportCaption, "FontExportCaption", "位图放大")           \
   X(ExportPrompt, "FontExportPrompt", "放大倍数")             \
   X(UserCancelled, "FontUserCancelled", "用户取消了操作")     \

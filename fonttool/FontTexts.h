@@ -24,6 +24,9 @@ extern QString MissingList9x17;   // "File lst9x17.fnl not exists"
 // that fit.
 extern QString AsciiOverflow;     // "ASCII字库共%d字节，0x3E00至0x7900只能放%d字节"
 extern QString List12x24Overflow; // "12X24字库文件共%d字节，0x8000至0x40000只能放%d字节"
+// A file that cannot be read or written: its name (%1) and the system's reason (%2).
+extern QString FileNotRead;       // "文件“%1”无法读取：%2"
+extern QString FileNotSaved;      // "文件“%1”无法保存：%2"
 extern QString ExportCaption;     // "位图放大": page export scale query
 extern QString ExportPrompt;      // "放大倍数"
 extern QString UserCancelled;     // "用户取消了操作"

@@ -19,6 +19,8 @@
 #include "fonttool/FontImage.h"
 #include "fonttool/FontTexts.h"
 #include "fonttool/NetTest.h"
+#include "fonttool/UniCreate.h"
+#include "fonttool/UniProp.h"
 #include "platform/CodePage.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompts.h"
@@ -336,9 +338,41 @@ void TFrmMain::actSaveAsExecute() {
   SaveFontFileAs(FCurrentFile);
 }
 
-// The format dialog and the generator are forms of their own, shown by these actions.
-void TFrmMain::actPropertyExecute() {}
-void TFrmMain::actCreateExecute() {}
+// ---- The format dialog and the generator ----
+
+namespace {
+
+// The dialog made at program start, or one of the editor's own for the time it is shown.
+template <typename TDialog>
+TDialog* StartupOrOwn(TDialog* made, std::unique_ptr<TDialog>& own, QWidget* window) {
+  if (made) return made;
+  own = std::make_unique<TDialog>(window);
+  return own.get();
+}
+
+}  // namespace
+
+void TFrmMain::actPropertyExecute() {
+  std::unique_ptr<TFrmProperty> own;
+  TFrmProperty* dialog = StartupOrOwn(FrmProperty, own, window());
+  dialog->LoadSettings(FSettings);
+  if (dialog->exec() != QDialog::Accepted) return;
+  MarkSettingsChanged();
+  dialog->StoreSettings(FSettings);
+  RefreshPage();
+}
+
+void TFrmMain::actCreateExecute() {
+  std::unique_ptr<TfrmCreate> own;
+  TfrmCreate* dialog = StartupOrOwn(frmCreate, own, window());
+  dialog->LoadChoices(FSettings);
+  dialog->SetGlyphSize(GlyphWidth(), GlyphHeight());
+  dialog->SetListFolder(FProgramDir);
+  if (dialog->exec() != QDialog::Accepted) return;
+  MarkSettingsChanged();
+  dialog->StoreChoices(FSettings);
+  AdoptGeneratedFont(dialog->Result());
+}
 
 // ---- The combined font image ----
 
@@ -356,7 +390,7 @@ namespace {
 bool WriteImage(const QString& path, const QByteArray& image) {
   QSaveFile file(path);
   if (file.open(QIODevice::WriteOnly) && file.write(image) == image.size() && file.commit()) return true;
-  platform::ShowError(QStringLiteral("%1 could not be written: %2").arg(path, file.errorString()));
+  platform::ShowError(FontTexts::FileNotSaved.arg(QFileInfo(path).fileName(), file.errorString()));
   return false;
 }
 

@@ -102,21 +102,9 @@ class FontDownloadTest : public WindowFixture {
     Link().SetRetryCount(0);
     Link().SetRetryInterval(1000);
   }
-  // Answers every error status of the progress dialog with OK, noting its text.
-  void AnswerErrorsWithOk() {
-    watcher = std::make_unique<QTimer>();
-    QObject::connect(watcher.get(), &QTimer::timeout, [this] {
-      if (ProgressState != ProgressErrorShown || !progress->isVisible()) return;
-      errorStatuses << progress->StatusLabel()->text();
-      progress->OKBtnClick();
-    });
-    watcher->start(10);
-  }
   int LogFiles() const { return int(QDir(folder.FilePath("LOG")).entryList(QDir::Files).size()); }
 
   sim::SimPrinterUdp udp;
-  std::unique_ptr<QTimer> watcher;
-  QStringList errorStatuses;
 };
 
 // ---- The main road ----
@@ -259,7 +247,7 @@ TEST_F(FontDownloadTest, FilesOfMoreThan65535BlocksAreRefusedBeforeTheLinkOpens)
   EXPECT_EQ(udp.Core().ReceivedCount(), 0u);
   const QStringList messages = prompts->MessageTexts();
   ASSERT_EQ(messages.size(), 2);
-  for (const QString& m : messages) EXPECT_TRUE(m.contains(QStringLiteral("65536 blocks"))) << m.toStdString();
+  for (const QString& m : messages) EXPECT_TRUE(m.contains(QStringLiteral("65535"))) << m.toStdString();
   EXPECT_EQ(LogFiles(), 0);
 }
 
@@ -325,6 +313,25 @@ const FailCase kFailCases[] = {
 INSTANTIATE_TEST_SUITE_P(Steps, FontDownloadFailures, ::testing::ValuesIn(kFailCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FontDownloadTest, CancelDuringABlockEndsTheDownloadWithNothingMoreSent) {
+  std::vector<sim::Behaviour> behaviours(8);
+  behaviours[7].delayMs = 800;  // block 1 answered late
+  udp.Core().QueueBehaviours(behaviours);
+  ASSERT_TRUE(folder.WriteFile("zk16.hex", Image(10 * 256)));
+  Open();
+  UseUdp();
+  AnswerErrorsWithOk();
+  QTimer::singleShot(300, progress.get(), [this] { progress->CancelBtnClick(); });
+  form->DownloadDataBtnClick();
+
+  const std::vector<std::string> full = FontDownload(10);
+  EXPECT_EQ(Sequence(udp.Core().Received()), std::vector<std::string>(full.begin(), full.begin() + 8));
+  EXPECT_TRUE(errorStatuses.isEmpty()) << "after Cancel the error status is not shown";
+  EXPECT_TRUE(prompts->MessageTexts().isEmpty());
+  EXPECT_FALSE(progress->isVisible());
+  EXPECT_FALSE(Link().isActive());
+}
+
 // ---- Voice ----
 
 class VoiceDownload : public FontDownloadTest, public ::testing::WithParamInterface<Channel> {};
@@ -381,6 +388,30 @@ TEST_F(FontDownloadTest, AFailedVoicePacketShowsItsTextAndClosesTheLink) {
   EXPECT_EQ(errorStatuses, QStringList{QStringLiteral("下载数据...失败!")});
   EXPECT_FALSE(Link().isActive());
   EXPECT_EQ(LogFiles(), 1);
+}
+
+// ---- The shipped font data ----
+
+TEST_F(FontDownloadTest, F6SendsTheShippedFontImageFromAFreshStart) {
+  const QString data = QStringLiteral(TESSARO_DATA_DIR "/");
+  ASSERT_TRUE(folder.CopyIn(data + "Fonts", "Fonts"));
+  ASSERT_TRUE(folder.CopyIn(data + "zk16.hex", "zk16.hex"));
+  const QByteArray image = folder.ReadFile("zk16.hex");
+  ASSERT_GT(image.size(), 0x40000);
+  Open();
+  UseUdp();
+  AnswerErrorsWithOk();
+  QTest::keyClick(form.get(), Qt::Key_F6);
+
+  const int blocks = int((image.size() + 255) / 256);
+  const std::vector<sim::Packet> received = udp.Core().Received();
+  ASSERT_EQ(Sequence(received), FontDownload(blocks));
+  for (int i = 0; i < blocks; ++i) {
+    if (i >= 121 && i <= 123) continue;
+    ASSERT_EQ(Data(received[6 + std::size_t(i)]), image.mid(i * 256, 256)) << i;
+  }
+  EXPECT_TRUE(errorStatuses.isEmpty());
+  EXPECT_EQ(prompts->MessageTexts(), QStringList{QStringLiteral("下载数据成功！请重新启动打印机。")});
 }
 
 // ---- From the font editor ----

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
 #include <QString>
 #include <functional>
 
 #include "fonttool/FontData.h"
+#include "fonttool/UniFont.h"
+#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempProgramFolder.h"
 
 namespace {
@@ -141,5 +145,37 @@ const RefusalCase kRefusals[] = {
 
 INSTANTIATE_TEST_SUITE_P(Checks, FontImageRefusals, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The font data shipped next to the program: the editor lists its glyph files without a message,
+// and its "zk16.hex" is the combined image of its folder.
+TEST(ShippedFontData, TheImageIsTheFoldersAndTheEditorOpensOnIt) {
+  const QString data = QStringLiteral(TESSARO_DATA_DIR "/");
+  const FontImage::TBuildResult built = FontImage::Build(data);
+  ASSERT_TRUE(built.Ok()) << built.Error.toStdString();
+  QFile shipped(data + FontImage::kImageFile);
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  EXPECT_EQ(shipped.readAll(), built.Image) << "scripts/make-fonts.sh was not run after a change";
+  // The two ASCII sets of 96 glyphs, one glyph set per list.
+  EXPECT_EQ(QFileInfo(data + FontData::kAscii9x17).size(), 96 * 34);
+  EXPECT_EQ(QFileInfo(data + FontData::kAscii12x24).size(), 96 * 48);
+  EXPECT_FALSE(FontData::ListedFiles(data, FontData::kList12x24, FontData::kFolder12x24).Files.isEmpty());
+  EXPECT_FALSE(FontData::ListedFiles(data, FontData::kList9x17, FontData::kFolder9x17).Files.isEmpty());
+  EXPECT_LT(built.Image.size(), 4 * 1024 * 1024);
+
+  TempProgramFolder folder;
+  ASSERT_TRUE(folder.CopyIn(data + "Fonts", "Fonts"));
+  ScopedScriptedPrompter prompts;
+  QWidget parent;
+  std::unique_ptr<TFontEditorKeys> editor = MakeFontEditor(&parent);
+  EXPECT_TRUE(prompts->Requests().empty()) << prompts->MessageTexts().join(", ").toStdString();
+  auto* list = FontEditorForm(editor.get())->findChild<QListWidget*>(QStringLiteral("lstFont"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->item(0)->text(), QStringLiteral("Fonts/12X24/WPC1252.bin"));
+}
 
 }  // namespace

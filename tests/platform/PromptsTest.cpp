@@ -38,7 +38,7 @@ TEST(ScriptedPrompter, RecordsEveryRequestAndAnswersFromItsQueues) {
   save.filter = "Bin files (*.bin)";
   save.defaultExt = "bin";
   EXPECT_EQ(platform::Prompts().SaveFile(save), QString("/tmp/out.bin"));
-  EXPECT_EQ(platform::Prompts().OpenFile({"Open", "", "", "", ""}), std::nullopt);  // default: cancelled
+  EXPECT_EQ(platform::Prompts().OpenFile({"Open", "", "", "", "", ""}), std::nullopt);  // default: cancelled
   EXPECT_EQ(platform::Prompts().Input("Pwd", "Password:", "", true), QString("secret"));
   EXPECT_EQ(platform::Prompts().Input("Name", "Name:", "old"), std::nullopt);
   platform::Prompts().Beep();
@@ -263,7 +263,21 @@ TEST_F(QtDialogs, SaveDialogAddsTheDefaultExtensionAndOpenDialogCanBeCancelled) 
     EXPECT_EQ(d->fileMode(), QFileDialog::ExistingFile);
     d->reject();
   });
-  EXPECT_EQ(platform::Prompts().OpenFile({"Open", "*.bin", folder.Path(), "", ""}), std::nullopt);
+  EXPECT_EQ(platform::Prompts().OpenFile({"Open", "*.bin", folder.Path(), "", "", ""}), std::nullopt);
+  ASSERT_TRUE(acted_);
+}
+
+TEST_F(QtDialogs, SaveDialogOpensOnTheChosenFilter) {
+  TempProgramFolder folder;
+  platform::FileDialogRequest request;
+  request.filter = "Bin file (*.bin);;Hex file (*.hex)";
+  request.selectedFilter = "Hex file (*.hex)";
+  request.initialDir = folder.Path();
+  WhenShown<QFileDialog>([&](QFileDialog* d) {
+    EXPECT_EQ(d->selectedNameFilter(), "Hex file (*.hex)");
+    d->reject();
+  });
+  EXPECT_EQ(platform::Prompts().SaveFile(request), std::nullopt);
   ASSERT_TRUE(acted_);
 }
 

@@ -32,3 +32,16 @@ QByteArray TempProgramFolder::ReadFile(const QString& relative) const {
   QFile file(FilePath(relative));
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+bool TempProgramFolder::CopyIn(const QString& source, const QString& relative) const {
+  const QFileInfo info(source);
+  if (info.isFile()) {
+    QFile file(source);
+    return file.open(QIODevice::ReadOnly) && WriteFile(relative, file.readAll());
+  }
+  if (!info.isDir()) return false;
+  const QDir from(source);
+  for (const QFileInfo& entry : from.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+    if (!CopyIn(entry.filePath(), relative + QLatin1Char('/') + entry.fileName())) return false;
+  return true;
+}

@@ -21,6 +21,8 @@ class TempProgramFolder {
   bool WriteFile(const QString& relative, const QByteArray& bytes) const;
   // The content of a file below the folder; empty when it cannot be read.
   QByteArray ReadFile(const QString& relative) const;
+  // Copies a file, or a folder with everything below it, to relative below the folder.
+  bool CopyIn(const QString& source, const QString& relative) const;
 
  private:
   QTemporaryDir dir_;
