@@ -331,6 +331,9 @@ class TMainForm : public QWidget, public TLogoHost, public TFontDownloadHost {
   bool FTestSending = false;
   int FTourPauseMs = kTourPauseMs;
   bool FFramedBusy = false;
+  // Bytes of the last parameter upload that the pages could not show; downloads write them back
+  // while the pages still show what the upload put there.
+  app::UnshownFields FParamUnshown;
 };
 
 // The program's main window (the first one created).

@@ -414,6 +414,49 @@ const std::vector<PageField<app::WifiPageValues>>& WifiPageFields() {
   return fields;
 }
 
+// A spin edit holds no value outside its range. Such a value (a printer that never had it set
+// reads back 0xFF) is shown as an empty field and kept in full, so that a download writes it back
+// as it came: the field then reaches one step below its own minimum, where it shows a blank, and
+// the first change of its value gives it its own range back.
+constexpr const char* kKeptValue = "tessaroKeptValue";
+constexpr const char* kOwnMinimum = "tessaroOwnMinimum";
+constexpr const char* kWatched = "tessaroKeptValueWatched";
+
+bool KeepsValue(const QSpinBox* spin) { return spin->property(kKeptValue).isValid(); }
+
+int SpinValue(const QSpinBox* spin) {
+  return KeepsValue(spin) ? spin->property(kKeptValue).toInt() : spin->value();
+}
+
+void EndKeptValue(QSpinBox* spin) {
+  if (!KeepsValue(spin)) return;
+  spin->setProperty(kKeptValue, QVariant());
+  spin->setSpecialValueText(QString());
+  spin->setMinimum(spin->property(kOwnMinimum).toInt());
+}
+
+void SetSpinValue(QSpinBox* spin, int value) {
+  const int minimum = KeepsValue(spin) ? spin->property(kOwnMinimum).toInt() : spin->minimum();
+  if (value >= minimum && value <= spin->maximum()) {
+    EndKeptValue(spin);
+    spin->setValue(value);
+    return;
+  }
+  if (!spin->property(kWatched).toBool()) {
+    spin->setProperty(kWatched, true);
+    QObject::connect(spin, &QSpinBox::valueChanged, spin, [spin](int now) {
+      if (KeepsValue(spin) && now != spin->property(kOwnMinimum).toInt() - 1) EndKeptValue(spin);
+    });
+  }
+  spin->setProperty(kKeptValue, value);
+  if (spin->minimum() == minimum) {
+    spin->setProperty(kOwnMinimum, minimum);
+    spin->setMinimum(minimum - 1);
+    spin->setSpecialValueText(QStringLiteral(" "));
+  }
+  spin->setValue(minimum - 1);
+}
+
 template <typename S>
 void ReadFields(const QWidget& form, const std::vector<PageField<S>>& fields, S& values) {
   for (const PageField<S>& field : fields) {
@@ -429,7 +472,7 @@ void ReadFields(const QWidget& form, const std::vector<PageField<S>>& fields, S&
         **text = edit->text();
     } else if (auto* number = std::get_if<int*>(&value)) {
       if (auto* spin = qobject_cast<QSpinBox*>(control))
-        **number = spin->value();
+        **number = SpinValue(spin);
       else if (auto* combo = qobject_cast<QComboBox*>(control))
         **number = combo->currentIndex();
       else if (auto* group = qobject_cast<TUiRadioGroup*>(control))
@@ -458,7 +501,7 @@ void WriteFields(QWidget& form, const std::vector<PageField<S>>& fields, S value
       if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(**text);
     } else if (auto* number = std::get_if<int*>(&value)) {
       if (auto* spin = qobject_cast<QSpinBox*>(control))
-        spin->setValue(**number);
+        SetSpinValue(spin, **number);
       else if (auto* combo = qobject_cast<QComboBox*>(control))
         SetIndex(combo, **number);
       else if (auto* group = qobject_cast<TUiRadioGroup*>(control))
@@ -507,11 +550,13 @@ QStringList TParamPages::CodePageItems() const {
 // The download ("下载参数(F7)") and the upload ("上传参数"), step by step in the order they run.
 class TParamTransfer {
  public:
-  TParamTransfer(TFramedContext framed, TParamPages pages, QString programDir, bool& paramsReadBack)
+  TParamTransfer(TFramedContext framed, TParamPages pages, QString programDir, bool& paramsReadBack,
+                 app::UnshownFields& unshown)
       : framed_(std::move(framed)),
         pages_(pages),
         programDir_(std::move(programDir)),
         paramsReadBack_(paramsReadBack),
+        unshown_(unshown),
         link_(framed_.link) {}
 
   void Download();
@@ -543,6 +588,7 @@ class TParamTransfer {
   TParamPages pages_;
   QString programDir_;
   bool& paramsReadBack_;
+  app::UnshownFields& unshown_;
   TVornMBusComm& link_;
 
   // One run: the log is written after the run ends (declared first, so it goes last).
@@ -583,8 +629,9 @@ void TParamTransfer::RunDownload() {
 }
 
 bool TParamTransfer::AskReadBack() {
+  // An interval read back that the field cannot show goes back as it came.
   auto* interval = pages_.Control<QSpinBox>("se1");
-  if (interval->value() != app::NormalizedAlertInterval(interval->value()))
+  if (!KeepsValue(interval) && interval->value() != app::NormalizedAlertInterval(interval->value()))
     interval->setValue(app::NormalizedAlertInterval(interval->value()));
   if (!paramsReadBack_) {
     if (platform::AskYesNo(Defs::UploadParamMsg, Defs::Information)) return false;
@@ -608,6 +655,7 @@ bool TParamTransfer::SetUpChannel() {
   // channel set-up may have reset address fields).
   values_ = pages_.Read();
   wifi_ = pages_.ReadWifi();
+  kept_.unshown = unshown_;
   // What both layouts send now; the rest once the printer kind is known.
   if (!CheckInputs(std::nullopt, false)) return false;
   run_.emplace(link_);
@@ -708,7 +756,7 @@ bool TParamTransfer::SendBlocks() {
     for (int i = 0; i < 2; ++i) {
       run_->Progress(i + 1);
       const ParamBlock block = i == 0 ? app::TPrnParamBlock::Build(values_, kept_, layout, codePage_)
-                                      : app::TNetParamBlock::Build(values_, wifi_, layout, codePage_);
+                                      : app::TNetParamBlock::Build(values_, wifi_, kept_, layout, codePage_);
       hexLog_->Append(i == 0 ? block : app::MaskedNetBlock(block, layout));
       const std::optional<app::ByteRange> secret =
           i == 0 ? std::nullopt : std::optional<app::ByteRange>(keyRange);
@@ -728,7 +776,7 @@ bool TParamTransfer::SendBlocks() {
     if (i == kFontImagePrnBlock) {
       block = app::TPrnParamBlock::Build(values_, kept_, layout, codePage_);
     } else if (i == kFontImageNetBlock) {
-      block = app::TNetParamBlock::Build(values_, wifi_, layout, codePage_);
+      block = app::TNetParamBlock::Build(values_, wifi_, kept_, layout, codePage_);
       hexLog_->Append(app::MaskedNetBlock(block, layout));
       secret = keyRange;
     } else if (i == kFontImageBlankBlock) {
@@ -800,6 +848,9 @@ void TParamTransfer::RunUpload() {
   pages_.WriteWifi(wifi);
   // The key editor of the key type read back (nothing else of the page changes).
   pages_.ShowKeyEditor(wifi.cbb_wifi_keyType);
+  // What the controls cannot show of the blocks (they hold fewer items or characters than a
+  // byte or a text needs) goes back as it was read while they still show it so.
+  unshown_ = app::FindUnshownBytes(prn, net, pages_.Read(), pages_.ReadWifi(), codePage);
   paramsReadBack_ = true;
   run_->Finish();
 }
@@ -814,9 +865,9 @@ app::WifiPageValues TMainForm::ReadWifiPage() const { return ParamPages().ReadWi
 void TMainForm::WriteWifiPage(const app::WifiPageValues& values) { ParamPages().WriteWifi(values); }
 
 void TMainForm::DownloadParamBtnClick() {
-  TParamTransfer(FramedContext(), ParamPages(), FProgramDir, ParamsReadBack).Download();
+  TParamTransfer(FramedContext(), ParamPages(), FProgramDir, ParamsReadBack, FParamUnshown).Download();
 }
 
 void TMainForm::btn_UploadParamClick() {
-  TParamTransfer(FramedContext(), ParamPages(), FProgramDir, ParamsReadBack).Upload();
+  TParamTransfer(FramedContext(), ParamPages(), FProgramDir, ParamsReadBack, FParamUnshown).Upload();
 }

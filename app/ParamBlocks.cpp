@@ -166,6 +166,141 @@ void WriteEcrIdentity(ParamBlock& b, const ParamPageValues& v, const PrinterKept
   }
 }
 
+// ---- bytes read back that the pages do not show ----------------------------------------------
+
+// One field of a block that the read-back fills: where its bytes stand in each layout and the
+// values of the pages its bytes are built from.
+struct ReadBackField {
+  const char* name;
+  int at;
+  int count;
+  int shortAt;  // -1: not in the short layout
+  bool (*applies)(const ParamPageValues& v);  // the builders write it from the page now
+  QVariantList (*shown)(const ParamPageValues& v, const WifiPageValues& w);
+};
+
+bool Always(const ParamPageValues&) { return true; }
+// The printer type and language go back as the device information gave them while one is hidden.
+bool TypeFromPage(const ParamPageValues& v) { return v.cbbsortVisible && v.cbbJianFanVisible; }
+bool PowerOffShown(const ParamPageValues& v) { return v.SpinEdit3Visible; }
+bool PowerOffHidden(const ParamPageValues& v) { return !v.SpinEdit3Visible; }
+
+template <typename T, std::size_t N>
+QVariantList ListOf(const std::array<T, N>& values) {
+  QVariantList out;
+  for (const T& value : values) out << QVariant::fromValue(value);
+  return out;
+}
+
+// One value of the parameter page, or of the Wi-Fi page.
+template <auto member>
+QVariantList Page(const ParamPageValues& v, const WifiPageValues&) {
+  return {v.*member};
+}
+template <auto member>
+QVariantList Wifi(const ParamPageValues&, const WifiPageValues& w) {
+  return {w.*member};
+}
+
+const ReadBackField kPrinterFields[] = {
+    {"DensityEd", 13, 1, 13, Always, Page<&ParamPageValues::DensityEd>},
+    {"cbb_PaperWidth", 60, 1, -1, Always, Page<&ParamPageValues::cbb_PaperWidth>},
+    {"sp_1", 61, 1, 61, Always, Page<&ParamPageValues::sp_1>},
+    {"cbb_PaperType", 64, 1, 64, Always, Page<&ParamPageValues::cbb_PaperType>},
+    {"LabelHeightEd", 65, 2, 65, Always, Page<&ParamPageValues::LabelHeightEd>},
+    {"DefBaudRateCB", 68, 1, 68, Always, Page<&ParamPageValues::DefBaudRateCB>},
+    {"cb_alert", 70, 1, 70, Always, Page<&ParamPageValues::cb_alert>},
+    {"se1", 71, 2, 71, Always, Page<&ParamPageValues::se1>},
+    {"sp_2", 73, 1, -1, Always, Page<&ParamPageValues::sp_2>},
+    {"edKcid", 81, 1, 81, Always, Page<&ParamPageValues::edKcid>},
+    {"cbbsort", 102, 2, 102, TypeFromPage, Page<&ParamPageValues::cbbsort>},
+    {"cbbJianFan", 104, 1, 104, TypeFromPage, Page<&ParamPageValues::cbbJianFan>},
+    {"cb_codepage", 106, 1, 106, Always, Page<&ParamPageValues::cb_codepageText>},
+    {"ComboBox2", 111, 1, -1, Always, Page<&ParamPageValues::ComboBox2>},
+    {"edtlanyani", kBtName, kBtNameLen, kBtName, Always, Page<&ParamPageValues::edtlanyani>},
+    {"cbxUsbCommType", 192, 1, -1, Always, Page<&ParamPageValues::cbxUsbCommType>},
+    {"SpinEdit3", 208, 2, -1, PowerOffShown, Page<&ParamPageValues::SpinEdit3>},
+    {"Edit1", 208, 1, -1, PowerOffHidden, Page<&ParamPageValues::Edit1>},
+    {"cbb_OutPaper", 209, 1, -1, PowerOffHidden, Page<&ParamPageValues::cbb_OutPaper>},
+    {"cbb_1", 210, 1, -1, Always, Page<&ParamPageValues::cbb_1>},
+};
+
+const ReadBackField kNetFields[] = {
+    {"NewIPAddrEd", 0, 4, 0, Always, Page<&ParamPageValues::NewIPAddrEd>},
+    {"edt_GateWay", 5, 4, 5, Always, Page<&ParamPageValues::edt_GateWay>},
+    {"ck_AutoIP", 9, 1, 9, Always, Page<&ParamPageValues::ck_AutoIP>},
+    {"UiRadioGroup1", 10, 1, -1, Always, Page<&ParamPageValues::UiRadioGroup1>},
+    {"ck_AutoWifi", 11, 1, -1, Always, Wifi<&WifiPageValues::ck_AutoWifi>},
+    {"edt_NetMask", 12, 4, 12, Always, Page<&ParamPageValues::edt_NetMask>},
+    {"cbb_wifi_keyType", 16, 1, 16, Always,
+     [](const ParamPageValues&, const WifiPageValues& w) {
+       return QVariantList{w.cbb_wifi_keyType, w.cbbKeyLengthCbx};
+     }},
+    {"rbPswRdo", 17, 1, -1, Always,
+     [](const ParamPageValues&, const WifiPageValues& w) {
+       return QVariantList{w.cbb_wifi_keyType} + ListOf(w.rbPswRdoN);
+     }},
+    {"edt_WiFi_Ip", 18, 4, 17, Always, Wifi<&WifiPageValues::edt_WiFi_Ip>},
+    {"edtSubnetEdt", 22, 4, -1, Always, Wifi<&WifiPageValues::edtSubnetEdt>},
+    {"edtGatewayEdt", 26, 4, -1, Always, Wifi<&WifiPageValues::edtGatewayEdt>},
+    {"edtDnsEdt1", 30, 4, -1, Always, Wifi<&WifiPageValues::edtDnsEdt1>},
+    {"edtDnsEdt2", 34, 4, -1, Always, Wifi<&WifiPageValues::edtDnsEdt2>},
+    {"cbb_wifi_link", 38, 1, 21, Always, Wifi<&WifiPageValues::cbb_wifi_link>},
+    {"cbb_safetype", 39, 1, 22, Always, Wifi<&WifiPageValues::cbb_safetype>},
+    {"cbbDoMainCbx", 40, 1, -1, Always, Wifi<&WifiPageValues::cbbDoMainCbx>},
+    {"chanelchk", kChannels, kChannelCount, -1, Always,
+     [](const ParamPageValues&, const WifiPageValues& w) { return ListOf(w.chanelchkN); }},
+    // The key area: whichever key the key type takes.
+    {"nb1", kKeyArea, kKeyAreaLen, -1, Always,
+     [](const ParamPageValues&, const WifiPageValues& w) {
+       return QVariantList{w.cbb_wifi_keyType, w.edtPswEdt, w.edtPassPhraseEdt} + ListOf(w.rbPswRdoN) +
+              ListOf(w.edtPswEdtN);
+     }},
+    {"edt_wifi_ssid", kSsid, kSsidLen, kShortSsid, Always, Wifi<&WifiPageValues::edt_wifi_ssid>},
+};
+
+// Byte 128, inside the name's range, takes the paper-out mode when it lies past the NUL that
+// ends the name (current layout); it is then no byte of the name.
+bool PaperOutAfterName(const QByteArray& name) {
+  const int nul = name.indexOf('\0');
+  return nul >= 0 && nul < kOutPaperInName - kBtName;
+}
+
+// Writes the bytes kept for each field whose page values are still those shown for them.
+template <std::size_t N>
+void PutUnshown(ParamBlock& b, const ReadBackField (&fields)[N], const ParamPageValues& v,
+                const WifiPageValues& w, const UnshownFields& unshown, ParamLayout layout) {
+  // The font download's blocks take their fields from the pages and the printer's own reply.
+  if (layout == ParamLayout::FontDownload) return;
+  for (const ReadBackField& f : fields) {
+    const auto kept = unshown.find(QString::fromLatin1(f.name));
+    if (kept == unshown.end() || !f.applies(v) || kept->second.shown != f.shown(v, w)) continue;
+    const int at = layout == ParamLayout::Current ? f.at : f.shortAt;
+    if (at < 0 || kept->second.bytes.size() != f.count) continue;
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(kept->second.bytes.constData()), f.count, b.begin() + at);
+  }
+}
+
+QByteArray BytesAt(const ParamBlock& b, int at, int count) {
+  return QByteArray(reinterpret_cast<const char*>(b.data()) + at, count);
+}
+
+// The fields whose bytes in block differ from those the builders make of what the pages show,
+// in either layout (rebuilt and rebuiltShort).
+template <std::size_t N>
+void FindUnshown(const ParamBlock& block, const ParamBlock& rebuilt, const ParamBlock& rebuiltShort,
+                 const ReadBackField (&fields)[N], const ParamPageValues& v, const WifiPageValues& w,
+                 UnshownFields& out) {
+  for (const ReadBackField& f : fields) {
+    if (!f.applies(v)) continue;
+    const QByteArray read = BytesAt(block, f.at, f.count);
+    QByteArray again = BytesAt(rebuilt, f.at, f.count);
+    if (f.at == kBtName && PaperOutAfterName(read)) again[kOutPaperInName - kBtName] = read[kOutPaperInName - kBtName];
+    if (read != again || (f.shortAt >= 0 && read != BytesAt(rebuiltShort, f.shortAt, f.count)))
+      out[QString::fromLatin1(f.name)] = {read, f.shown(v, w)};
+  }
+}
+
 }  // namespace
 
 ParamBlock BlankParamBlock() {
@@ -231,14 +366,10 @@ ParamBlock TPrnParamBlock::Build(const ParamPageValues& v, const PrinterKeptByte
     b[110] = 0xAA;
     b[111] = Low(v.ComboBox2);
   }
-  const QByteArray name = AnsiPrefix(v.edtlanyani, kBtNameLen, codePage);
   if (fontDownload)
     std::copy_n(kept.deviceInfo.begin() + kBtName, kBtNameLen, b.begin() + kBtName);
   else
-    PutPadded(b, kBtName, kBtNameLen, name, 0x00);
-  // The paper-out mode also goes to byte 128 for firmware that reads it there, but only where
-  // that byte lies past the name's terminating NUL, so the name is never changed.
-  if (current && name.size() < kOutPaperInName - kBtName) b[kOutPaperInName] = Low(v.cbb_OutPaper);
+    PutPadded(b, kBtName, kBtNameLen, AnsiPrefix(v.edtlanyani, kBtNameLen, codePage), 0x00);
 
   if (v.ck_Radio) {
     PutAddress(b, 160, v.WuxianPrinterIPEdit);
@@ -269,6 +400,12 @@ ParamBlock TPrnParamBlock::Build(const ParamPageValues& v, const PrinterKeptByte
     }
     b[210] = (v.cbb_1 >= 0 && v.cbb_1 < 9) ? Low((v.cbb_1 + 1) * 8) : 72;
   }
+  PutUnshown(b, kPrinterFields, v, WifiPageValues{}, kept.unshown, layout);
+  // The paper-out mode also goes to byte 128 for firmware that reads it there, but only where
+  // that byte lies past the name's terminating NUL, so the name is never changed: the mode byte
+  // 209 got (also one read back), or the list's while 209 holds the power-off time.
+  if (current && PaperOutAfterName(QByteArray(reinterpret_cast<const char*>(b.data()) + kBtName, kBtNameLen)))
+    b[kOutPaperInName] = v.SpinEdit3Visible ? Low(v.cbb_OutPaper) : b[209];
   return b;
 }
 
@@ -283,17 +420,18 @@ void TPrnParamBlock::Read(const ParamBlock& b, ParamPageValues& v, const QString
     v.RV3IDEd.clear();
   }
 
+  // Numbers are taken in full; a byte that no item stands for selects none.
   v.DensityEd = b[13];
   switch (b[60]) {
     case 72: v.cbb_PaperWidth = 0; break;
     case 56: v.cbb_PaperWidth = 1; break;
     case 48: v.cbb_PaperWidth = 2; break;
     case 32: v.cbb_PaperWidth = 3; break;
-    default: break;
+    default: v.cbb_PaperWidth = -1; break;
   }
   v.sp_1 = b[61];
-  if (b[210] >= 8 && b[210] <= 72 && b[210] % 8 == 0) v.cbb_1 = b[210] / 8 - 1;
-  if (b[64] >= 165 && b[64] <= 168) v.cbb_PaperType = b[64] - 165;
+  v.cbb_1 = (b[210] >= 8 && b[210] <= 72 && b[210] % 8 == 0) ? b[210] / 8 - 1 : -1;
+  v.cbb_PaperType = (b[64] >= 165 && b[64] <= 168) ? b[64] - 165 : -1;
   v.LabelHeightEd = QString::number(b[65] * 256 + b[66]);
   v.DefBaudRateCB = b[68];
   v.edKcid = QString::number(b[81]);
@@ -302,20 +440,18 @@ void TPrnParamBlock::Read(const ParamBlock& b, ParamPageValues& v, const QString
     case 2: v.cb_alert = 1; break;
     case 3: v.cb_alert = 0; break;
     case 4: v.cb_alert = 3; break;
-    default: break;
+    default: v.cb_alert = -1; break;
   }
   v.se1 = b[71] * 256 + b[72];
   v.sp_2 = b[73];
 
-  v.cbbsort = b[103] != 0 ? b[102] + 2 : b[102];
+  // Speed 0 or 1 and family 0 or 1 make the four printer types.
+  v.cbbsort = (b[102] <= 1 && b[103] <= 1) ? b[102] + 2 * b[103] : -1;
   v.cbbJianFan = b[104];
   if (v.chkClearVisible) v.chkClear = b[105] == 0xAA;
   v.ComboBox2 = b[111];
-  const int cpIndex = CodePageIndexOfNumber(codePageItems, b[106]);
-  if (cpIndex >= 0) {
-    v.cb_codepage = cpIndex;
-    v.cb_codepageText = codePageItems[cpIndex];
-  }
+  v.cb_codepage = CodePageIndexOfNumber(codePageItems, b[106]);
+  v.cb_codepageText = v.cb_codepage >= 0 ? codePageItems[v.cb_codepage] : QString();
 
   v.edtlanyani = FieldText(b.data() + kBtName, kBtNameLen, codePage);
   v.WuxianPrinterIPEdit = AddressText(b.data() + 160);
@@ -324,7 +460,7 @@ void TPrnParamBlock::Read(const ParamBlock& b, ParamPageValues& v, const QString
       b[168] | (b[169] << 8) | (b[170] << 16) | (std::uint32_t(b[171]) << 24);
   v.WuxianPrinterIDEdit = wirelessNumber == kUnsetWirelessNumber ? QString() : QString::number(wirelessNumber);
 
-  v.cbxUsbCommType = b[192] & 1;
+  v.cbxUsbCommType = b[192];
   if (v.SpinEdit3Visible) {
     v.SpinEdit3 = b[208] + b[209] * 256;
   } else {
@@ -337,6 +473,11 @@ void TPrnParamBlock::Read(const ParamBlock& b, ParamPageValues& v, const QString
 
 ParamBlock TNetParamBlock::Build(const ParamPageValues& v, const WifiPageValues& w,
                                  ParamLayout layout, int codePage) {
+  return Build(v, w, PrinterKeptBytes{}, layout, codePage);
+}
+
+ParamBlock TNetParamBlock::Build(const ParamPageValues& v, const WifiPageValues& w,
+                                 const PrinterKeptBytes& kept, ParamLayout layout, int codePage) {
   ParamBlock b = BlankParamBlock();
   PutAddress(b, 0, v.NewIPAddrEd);
   b[4] = 0xAA;
@@ -355,6 +496,7 @@ ParamBlock TNetParamBlock::Build(const ParamPageValues& v, const WifiPageValues&
     b[22] = Low(w.cbb_safetype);
     PutPadded(b, kShortKey, kShortKeyLen, AnsiPrefix(w.edt_wifi_pass.trimmed(), kShortKeyLen, codePage), 0);
     PutPadded(b, kShortSsid, kSsidLen, AnsiPrefix(w.edt_wifi_ssid.trimmed(), kSsidLen, codePage), 0);
+    PutUnshown(b, kNetFields, v, w, kept.unshown, layout);
     return b;
   }
 
@@ -409,6 +551,7 @@ ParamBlock TNetParamBlock::Build(const ParamPageValues& v, const WifiPageValues&
   }
 
   PutPadded(b, kSsid, kSsidLen, AnsiPrefix(w.edt_wifi_ssid.trimmed(), kSsidLen, codePage), 0);
+  PutUnshown(b, kNetFields, v, w, kept.unshown, layout);
   return b;
 }
 
@@ -422,9 +565,12 @@ void TNetParamBlock::Read(const ParamBlock& b, ParamPageValues& v, WifiPageValue
   w.edtDnsEdt1 = AddressText(b.data() + 30);
   w.edtDnsEdt2 = AddressText(b.data() + 34);
 
-  if (b[10] & 0x02) v.UiRadioGroup1 = 0;
-  if (b[10] & 0x01) v.UiRadioGroup1 = 1;
-  if (b[10] & 0x04) v.UiRadioGroup1 = 2;
+  switch (b[10]) {
+    case 0x02: v.UiRadioGroup1 = 0; break;
+    case 0x01: v.UiRadioGroup1 = 1; break;
+    case 0x04: v.UiRadioGroup1 = 2; break;
+    default: v.UiRadioGroup1 = -1; break;  // 0 (none) or no single link
+  }
   v.ck_AutoIP = b[9] == 1;
   w.ck_AutoWifi = b[11] == 1;
 
@@ -437,7 +583,7 @@ void TNetParamBlock::Read(const ParamBlock& b, ParamPageValues& v, WifiPageValue
     case 0x02: keyType = 3; break;
     default: break;
   }
-  if (keyType >= 0) w.cbb_wifi_keyType = keyType;
+  w.cbb_wifi_keyType = keyType;
   if (keyType == 1 && b[17] <= 3) {
     // The key is as long as the key length says: 13 or 5 characters.
     const int length = b[16] == 0x11 ? 13 : 5;
@@ -458,6 +604,31 @@ void TNetParamBlock::Read(const ParamBlock& b, ParamPageValues& v, WifiPageValue
     w.chanelchkN[n - 1] = std::find(b.begin() + kChannels, b.begin() + kChannels + kChannelCount, n) !=
                          b.begin() + kChannels + kChannelCount;
   w.edt_wifi_ssid = FieldText(b.data() + kSsid, kSsidLen, codePage);
+}
+
+UnshownFields FindUnshownBytes(const ParamBlock& block121, const ParamBlock& block122,
+                               const ParamPageValues& v, const WifiPageValues& w, int codePage) {
+  // What the builders make of the pages as they are. A page they refuse to encode keeps every
+  // field's bytes as read.
+  const auto rebuilt = [](const ParamBlock& read, auto build) {
+    try {
+      return build();
+    } catch (const std::exception&) {
+      ParamBlock other = read;
+      for (std::uint8_t& x : other) x = static_cast<std::uint8_t>(~x);
+      return other;
+    }
+  };
+  const auto prn = [&](ParamLayout layout) {
+    return rebuilt(block121, [&] { return TPrnParamBlock::Build(v, {}, layout, codePage); });
+  };
+  const auto net = [&](ParamLayout layout) {
+    return rebuilt(block122, [&] { return TNetParamBlock::Build(v, w, layout, codePage); });
+  };
+  UnshownFields out;
+  FindUnshown(block121, prn(ParamLayout::Current), prn(ParamLayout::Short), kPrinterFields, v, w, out);
+  FindUnshown(block122, net(ParamLayout::Current), net(ParamLayout::Short), kNetFields, v, w, out);
+  return out;
 }
 
 ByteRange NetBlockKeyRange(ParamLayout layout) {

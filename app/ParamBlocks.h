@@ -14,11 +14,14 @@
 // Texts travel in the given code page (the program passes platform::AnsiCodePage()); a text is
 // cut at a character boundary when it does not fit its byte range.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -129,13 +132,27 @@ struct WifiPageValues {
   QString edtPassPhraseEdt;   // WPA pass phrase, 63 bytes at most
 };
 
-// What a download keeps from the printer before it builds block 121: the block 121 read back
-// (only done while the ECR identity field is hidden; it supplies bytes 4..7 and 193..205) and the
+// Bytes of one field read back that the pages do not show as they are (a list index the list
+// lacks, a byte no item maps to, a text filled with 0xFF or cut by its edit, a check byte other
+// than 0 and 1), with the values the pages showed for them. While the pages still show those
+// values, the builders write the bytes back as they were read.
+struct UnshownBytes {
+  QByteArray bytes;
+  QVariantList shown;
+};
+// By field: the name of the control that shows it ("chanelchk" for the channel boxes, "nb1" for
+// the key area, "rbPswRdo" for the WEP key number).
+using UnshownFields = std::map<QString, UnshownBytes>;
+
+// What a download keeps from the printer before it builds the blocks: the block 121 read back
+// (only done while the ECR identity field is hidden; it supplies bytes 4..7 and 193..205), the
 // second device-information reply (bytes 102..105 when the printer type or language box is
-// hidden, bytes 160..171 when "无线" is not checked). Both start all 0xFF.
+// hidden, bytes 160..171 when "无线" is not checked), both starting all 0xFF, and the bytes of
+// the last upload that the pages could not show.
 struct PrinterKeptBytes {
   ParamBlock readBack121 = BlankParamBlock();
   ParamBlock deviceInfo = BlankParamBlock();
+  UnshownFields unshown;
 };
 
 struct TPrnParamBlock {
@@ -145,9 +162,10 @@ struct TPrnParamBlock {
   // throws ParamInputError.
   static ParamBlock Build(const ParamPageValues& v, const PrinterKeptBytes& kept,
                           ParamLayout layout, int codePage);
-  // Puts the fields of block 121 (current layout) into v. Values that map to no item leave the
-  // field as it was. codePageItems are the items of "代码页:"; the item whose number equals
-  // byte 106 is selected (index and text).
+  // Puts the fields of block 121 (current layout) into v. A byte that maps to no item gives no
+  // selection (-1); numbers are taken in full, also where the control cannot hold them.
+  // codePageItems are the items of "代码页:"; the item whose number equals byte 106 is selected
+  // (index and text), none when no item has that number.
   static void Read(const ParamBlock& block, ParamPageValues& v, const QStringList& codePageItems,
                    int codePage);
 };
@@ -155,11 +173,20 @@ struct TPrnParamBlock {
 struct TNetParamBlock {
   static constexpr std::uint8_t kBlockNumber = 122;
   // Builds block 122. Inputs must have passed CheckBlockInputs (see TPrnParamBlock::Build).
+  // Of kept only the unshown bytes count.
+  static ParamBlock Build(const ParamPageValues& v, const WifiPageValues& w, const PrinterKeptBytes& kept,
+                          ParamLayout layout, int codePage);
   static ParamBlock Build(const ParamPageValues& v, const WifiPageValues& w, ParamLayout layout,
                           int codePage);
-  // Puts the fields of block 122 (current layout) into v and w.
+  // Puts the fields of block 122 (current layout) into v and w. A byte that maps to no item gives
+  // no selection (-1).
   static void Read(const ParamBlock& block, ParamPageValues& v, WifiPageValues& w, int codePage);
 };
+
+// The fields of blocks 121 and 122 read back (current layout) whose bytes the builders would not
+// write again from what the pages show (v and w, as the controls hold them after the read-back).
+UnshownFields FindUnshownBytes(const ParamBlock& block121, const ParamBlock& block122,
+                               const ParamPageValues& v, const WifiPageValues& w, int codePage);
 
 // Byte range of the Wi-Fi key inside block 122, so that logs and dumps can hide it.
 struct ByteRange {

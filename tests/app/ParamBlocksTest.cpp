@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <functional>
+#include <map>
 #include <sstream>
+#include <vector>
 
 #include "app/ParamBlocks.h"
 #include "link/VornMBus.h"
@@ -582,15 +585,20 @@ TEST(ParamBlocks, PrinterBlockReadBackRules) {
   v.cb_codepageText = codePages[1];
   v.chkClear = true;
   v.chkClearVisible = false;
-  // A printer that left everything at 0xFF: texts come back empty, mapped combos stay.
+  // A printer that left everything at 0xFF: texts come back empty, mapped combos without a
+  // selection, numbers in full.
   TPrnParamBlock::Read(b, v, codePages, kGbk);
   EXPECT_EQ(v.RV3IDEd, "");
   EXPECT_EQ(v.edtlanyani, "");
-  EXPECT_EQ(v.cbb_PaperWidth, 1);
-  EXPECT_EQ(v.cbb_PaperType, 2);
-  EXPECT_EQ(v.cb_alert, 1);
-  EXPECT_EQ(v.cbb_1, 4);
-  EXPECT_EQ(v.cb_codepage, 1);
+  EXPECT_EQ(v.cbb_PaperWidth, -1);
+  EXPECT_EQ(v.cbb_PaperType, -1);
+  EXPECT_EQ(v.cb_alert, -1);
+  EXPECT_EQ(v.cbb_1, -1);
+  EXPECT_EQ(v.cb_codepage, -1);
+  EXPECT_EQ(v.cb_codepageText, "");
+  EXPECT_EQ(v.cbbsort, -1);
+  EXPECT_EQ(v.DensityEd, 255);
+  EXPECT_EQ(v.se1, 65535);
   EXPECT_TRUE(v.chkClear);  // hidden: left alone
   EXPECT_EQ(v.WuxianPrinterIPEdit, "255.255.255.255");
   EXPECT_EQ(v.WuxianPrinterIDEdit, "") << "a number never set";
@@ -603,7 +611,7 @@ TEST(ParamBlocks, PrinterBlockReadBackRules) {
   EXPECT_EQ(v.cb_codepageText, "25->GBK");
   b[106] = 2;  // a position, but no item has the number 2
   TPrnParamBlock::Read(b, v, codePages, kGbk);
-  EXPECT_EQ(v.cb_codepage, 2);
+  EXPECT_EQ(v.cb_codepage, -1);
 
   // Names end at the first NUL or 0xFF inside their range.
   const char name[] = "Bar";
@@ -627,18 +635,21 @@ TEST(ParamBlocks, PrinterBlockReadBackRules) {
     TPrnParamBlock::Read(b, v, codePages, kGbk);
     EXPECT_EQ(v.cb_alert, index) << int(byte);
   }
-  const std::tuple<std::uint8_t, std::uint8_t, int> sorts[] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}, {1, 1, 3}};
+  const std::tuple<std::uint8_t, std::uint8_t, int> sorts[] = {
+      {0, 0, 0}, {1, 0, 1}, {0, 1, 2}, {1, 1, 3}, {0, 5, -1}, {2, 0, -1}, {0xFF, 0xFF, -1}};
   for (const auto& [speed, family, index] : sorts) {
     b[102] = speed;
     b[103] = family;
     TPrnParamBlock::Read(b, v, codePages, kGbk);
     EXPECT_EQ(v.cbbsort, index);
   }
+  // The USB type is the byte as an index (the list shows none for 3); a margin that is no
+  // multiple of 8 selects none.
   b[192] = 0x03;
-  b[210] = 20;  // not a multiple of 8: left
+  b[210] = 20;
   TPrnParamBlock::Read(b, v, codePages, kGbk);
-  EXPECT_EQ(v.cbxUsbCommType, 1);
-  EXPECT_EQ(v.cbb_1, 4);
+  EXPECT_EQ(v.cbxUsbCommType, 3);
+  EXPECT_EQ(v.cbb_1, -1);
 }
 
 TEST(ParamBlocks, NetBlockRoundTrip) {
@@ -716,7 +727,8 @@ TEST(ParamBlocks, NetBlockKeyReadBack) {
     }
   }
 
-  // A key number above 3 sets no edit and no radio button; an unknown key type leaves the boxes.
+  // A key number above 3 sets no edit and no radio button; an unknown key type selects none and
+  // leaves the key length.
   ParamBlock b = TNetParamBlock::Build(EthernetPage(), WifiPage(), ParamLayout::Current, kGbk);
   b[17] = 4;
   WifiPageValues w;
@@ -729,7 +741,7 @@ TEST(ParamBlocks, NetBlockKeyReadBack) {
   w.cbb_wifi_keyType = 2;
   w.cbbKeyLengthCbx = 1;
   TNetParamBlock::Read(b, v, w, kGbk);
-  EXPECT_EQ(w.cbb_wifi_keyType, 2);
+  EXPECT_EQ(w.cbb_wifi_keyType, -1);
   EXPECT_EQ(w.cbbKeyLengthCbx, 1);
 }
 
@@ -737,18 +749,15 @@ TEST(ParamBlocks, NetBlockReadBackRules) {
   ParamBlock b = BlankParamBlock();
   ParamPageValues v;
   WifiPageValues w;
-  // Printer link: bit 1 -> 0, then bit 0 -> 1, then bit 2 -> 2; the last that applies wins.
-  const std::pair<std::uint8_t, int> links[] = {{0x02, 0}, {0x01, 1}, {0x04, 2}, {0x03, 1}, {0x06, 2}};
+  // Printer link: 2 Ethernet, 1 Bluetooth, 4 Wi-Fi; 0 (none) and every other byte select none.
+  const std::pair<std::uint8_t, int> links[] = {{0x02, 0}, {0x01, 1}, {0x04, 2}, {0x00, -1},
+                                                {0x03, -1}, {0x06, -1}, {0x08, -1}, {0xFF, -1}};
   for (const auto& [byte, index] : links) {
     b[10] = byte;
-    v.UiRadioGroup1 = -1;
+    v.UiRadioGroup1 = 1;
     TNetParamBlock::Read(b, v, w, kGbk);
     EXPECT_EQ(v.UiRadioGroup1, index) << int(byte);
   }
-  b[10] = 0x08;
-  v.UiRadioGroup1 = 1;
-  TNetParamBlock::Read(b, v, w, kGbk);
-  EXPECT_EQ(v.UiRadioGroup1, 1);
 
   // Channel boxes: box N is checked when N is among bytes 41..54, wherever it stands.
   std::fill(b.begin() + 41, b.begin() + 55, 0);
@@ -765,6 +774,278 @@ TEST(ParamBlocks, NetBlockReadBackRules) {
   b[125] = 0xFF;
   TNetParamBlock::Read(b, v, w, kGbk);
   EXPECT_EQ(w.edt_wifi_ssid, "abcdef");
+}
+
+// ---- bytes read back that the controls cannot show ------------------------------------------
+
+namespace {
+
+// What the controls make of values read back: a list shows no item for an index it lacks, an
+// edit cuts a text longer than it takes. Spin edits keep in full what they cannot show.
+void AsThePageShowsIt(ParamPageValues& v, WifiPageValues& w) {
+  const auto list = [](int& index, int count) {
+    if (index >= count) index = -1;
+  };
+  list(v.cbb_PaperWidth, 4);
+  list(v.cbb_PaperType, 4);
+  list(v.DefBaudRateCB, 6);
+  list(v.cb_alert, 4);
+  list(v.cbbsort, 4);
+  list(v.cbbJianFan, 5);
+  list(v.ComboBox2, 4);
+  list(v.cbxUsbCommType, 2);
+  list(v.cbb_OutPaper, 2);
+  list(v.cbb_1, 9);
+  list(v.UiRadioGroup1, 3);
+  list(w.cbb_wifi_link, 2);
+  list(w.cbb_safetype, 2);
+  list(w.cbbDoMainCbx, 7);
+  list(w.cbb_wifi_keyType, 4);
+  list(w.cbbKeyLengthCbx, 2);
+  v.edtlanyani.truncate(30);
+  w.edt_wifi_ssid.truncate(32);
+  w.edtPassPhraseEdt.truncate(63);
+}
+
+const QStringList kCodePages = {"0->英文", "3->PC850", "21->简体中文"};
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Text(const char* text, int count, std::uint8_t pad) {
+  Bytes out(std::size_t(count), pad);
+  for (std::size_t i = 0; text[i] && i < out.size(); ++i) out[i] = std::uint8_t(text[i]);
+  return out;
+}
+Bytes Repeat(std::uint8_t byte, int count) { return Bytes(std::size_t(count), byte); }
+Bytes Join(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+// A name of 31 bytes as the builder writes it, with the paper-out mode "NO" (1) at byte 128.
+Bytes NameWithPaperOut(const char* text) {
+  Bytes out = Text(text, 31, 0x00);
+  out[128 - 112] = 0x01;
+  return out;
+}
+
+struct Span {
+  int block;  // 121 or 122
+  int at;
+  Bytes bytes;
+};
+
+struct UnshownCase {
+  const char* name;
+  std::vector<Span> printer;  // what the printer holds; the first span is the field's
+  std::function<bool(const ParamPageValues&, const WifiPageValues&)> shows;
+  const char* keptAs;  // the field whose bytes are kept aside; nullptr: the page holds them itself
+  std::function<void(ParamPageValues&, WifiPageValues&)> change;  // then the user sets a value
+  Bytes written;  // which the first span then gets
+  bool powerOffShown = false;
+};
+
+using P = const ParamPageValues&;
+using W = const WifiPageValues&;
+using PM = ParamPageValues&;
+using WM = WifiPageValues&;
+
+const UnshownCase kUnshownCases[] = {
+    // Block 121.
+    {"density 255", {{121, 13, {0xFF}}}, [](P v, W) { return v.DensityEd == 255; }, nullptr,
+     [](PM v, WM) { v.DensityEd = 4; }, {0x04}},
+    {"density 10", {{121, 13, {0x0A}}}, [](P v, W) { return v.DensityEd == 10; }, nullptr,
+     [](PM v, WM) { v.DensityEd = 9; }, {0x09}},
+    {"paper width 80 mm", {{121, 60, {0x50}}}, [](P v, W) { return v.cbb_PaperWidth == -1; }, "cbb_PaperWidth",
+     [](PM v, WM) { v.cbb_PaperWidth = 1; }, {56}},
+    {"paper type 0", {{121, 64, {0x00}}}, [](P v, W) { return v.cbb_PaperType == -1; }, "cbb_PaperType",
+     [](PM v, WM) { v.cbb_PaperType = 0; }, {0xA5}},
+    {"label height 65535", {{121, 65, {0xFF, 0xFF}}}, [](P v, W) { return v.LabelHeightEd == "65535"; }, nullptr,
+     [](PM v, WM) { v.LabelHeightEd = "300"; }, {0x01, 0x2C}},
+    {"baud rate index 9", {{121, 68, {0x09}}}, [](P v, W) { return v.DefBaudRateCB == -1; }, "DefBaudRateCB",
+     [](PM v, WM) { v.DefBaudRateCB = 2; }, {0x02}},
+    {"alert type 0", {{121, 70, {0x00}}}, [](P v, W) { return v.cb_alert == -1; }, "cb_alert",
+     [](PM v, WM) { v.cb_alert = 0; }, {0x03}},
+    {"alert interval 5", {{121, 71, {0x00, 0x05}}}, [](P v, W) { return v.se1 == 5; }, nullptr,
+     [](PM v, WM) { v.se1 = 60; }, {0x00, 0x3C}},
+    {"alert interval never set", {{121, 71, {0xFF, 0xFF}}}, [](P v, W) { return v.se1 == 65535; }, nullptr,
+     [](PM v, WM) { v.se1 = 900; }, {0x03, 0x84}},
+    {"voice volume 9", {{121, 73, {0x09}}}, [](P v, W) { return v.sp_2 == 9; }, nullptr,
+     [](PM v, WM) { v.sp_2 = 2; }, {0x02}},
+    {"kitchen printer 255", {{121, 81, {0xFF}}}, [](P v, W) { return v.edKcid == "255"; }, nullptr,
+     [](PM v, WM) { v.edKcid = "3"; }, {0x03}},
+    {"printer family 5", {{121, 102, {0x00, 0x05}}}, [](P v, W) { return v.cbbsort == -1; }, "cbbsort",
+     [](PM v, WM) { v.cbbsort = 2; }, {0x00, 0x01}},
+    {"printer type never set", {{121, 102, {0xFF, 0xFF}}}, [](P v, W) { return v.cbbsort == -1; }, nullptr,
+     [](PM v, WM) { v.cbbsort = 1; }, {0x01, 0x00}},
+    {"language 7", {{121, 104, {0x07}}}, [](P v, W) { return v.cbbJianFan == -1; }, "cbbJianFan",
+     [](PM v, WM) { v.cbbJianFan = 4; }, {0x04}},
+    {"code page without an item", {{121, 106, {0x63}}},
+     [](P v, W) { return v.cb_codepage == -1 && v.cb_codepageText.isEmpty(); }, "cb_codepage",
+     [](PM v, WM) { v.cb_codepageText = "3->PC850"; }, {0x03}},
+    {"cutter 4", {{121, 111, {0x04}}}, [](P v, W) { return v.ComboBox2 == -1; }, "ComboBox2",
+     [](PM v, WM) { v.ComboBox2 = 3; }, {0x03}},
+    {"Bluetooth name never set", {{121, 112, Repeat(0xFF, 31)}}, [](P v, W) { return v.edtlanyani.isEmpty(); },
+     "edtlanyani", [](PM v, WM) { v.edtlanyani = "Bar"; }, NameWithPaperOut("Bar")},
+    {"Bluetooth name ended by 0xFF", {{121, 112, Text("Bar", 31, 0xFF)}},
+     [](P v, W) { return v.edtlanyani == "Bar"; }, "edtlanyani", [](PM v, WM) { v.edtlanyani = "Baz"; },
+     NameWithPaperOut("Baz")},
+    {"Bluetooth name of 31 characters", {{121, 112, Text("ABCDEFGHIJKLMNOPQRSTUVWXYZ12345", 31, 0)}},
+     [](P v, W) { return v.edtlanyani == "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234"; }, "edtlanyani",
+     [](PM v, WM) { v.edtlanyani = "Kitchen"; }, NameWithPaperOut("Kitchen")},
+    {"USB type 3", {{121, 192, {0x03}}}, [](P v, W) { return v.cbxUsbCommType == -1; }, "cbxUsbCommType",
+     [](PM v, WM) { v.cbxUsbCommType = 0; }, {0x00}},
+    {"USB number 255", {{121, 208, {0xFF}}}, [](P v, W) { return v.Edit1 == "255"; }, nullptr,
+     [](PM v, WM) { v.Edit1 = "7"; }, {0x07}},
+    // The copy of the paper-out mode at byte 128 (past the name) goes back with it.
+    {"paper-out mode 2", {{121, 209, {0x02}}, {121, 128, {0x02}}}, [](P v, W) { return v.cbb_OutPaper == -1; },
+     "cbb_OutPaper", [](PM v, WM) { v.cbb_OutPaper = 0; }, {0x00}},
+    {"paper margin 20", {{121, 210, {0x14}}}, [](P v, W) { return v.cbb_1 == -1; }, "cbb_1",
+     [](PM v, WM) { v.cbb_1 = 0; }, {0x08}},
+    {"power-off time 0", {{121, 208, {0x00, 0x00}}}, [](P v, W) { return v.SpinEdit3 == 0; }, nullptr,
+     [](PM v, WM) { v.SpinEdit3 = 480; }, {0xE0, 0x01}, true},
+    {"power-off time never set", {{121, 208, {0xFF, 0xFF}}}, [](P v, W) { return v.SpinEdit3 == 65535; }, nullptr,
+     [](PM v, WM) { v.SpinEdit3 = 5; }, {0x05, 0x00}, true},
+    // Block 122.
+    {"Ethernet automatic IP never set", {{122, 9, {0xFF}}}, [](P v, W) { return !v.ck_AutoIP; }, "ck_AutoIP",
+     [](PM v, WM) { v.ck_AutoIP = true; }, {0x01}},
+    {"printer link 3", {{122, 10, {0x03}}}, [](P v, W) { return v.UiRadioGroup1 == -1; }, "UiRadioGroup1",
+     [](PM v, WM) { v.UiRadioGroup1 = 1; }, {0x01}},
+    {"printer link never set", {{122, 10, {0xFF}}}, [](P v, W) { return v.UiRadioGroup1 == -1; },
+     "UiRadioGroup1", [](PM v, WM) { v.UiRadioGroup1 = 2; }, {0x04}},
+    {"no printer link", {{122, 10, {0x00}}}, [](P v, W) { return v.UiRadioGroup1 == -1; }, nullptr,
+     [](PM v, WM) { v.UiRadioGroup1 = 0; }, {0x02}},
+    {"Wi-Fi automatic IP 7", {{122, 11, {0x07}}}, [](P, W w) { return !w.ck_AutoWifi; }, "ck_AutoWifi",
+     [](PM, WM w) { w.ck_AutoWifi = true; }, {0x01}},
+    // An unknown key type keeps the key number and the key area behind it too.
+    {"key type 9", {{122, 16, {0x09}}}, [](P, W w) { return w.cbb_wifi_keyType == -1; }, "cbb_wifi_keyType",
+     [](PM, WM w) { w.cbb_wifi_keyType = 0; }, {0x00}},
+    {"WEP key number 7", {{122, 17, {0x07}}},
+     [](P, W w) { return w.rbPswRdoN == std::array<bool, 4>{true, false, false, false}; }, "rbPswRdo",
+     [](PM, WM w) {
+       w.rbPswRdoN = {false, true, false, false};
+       w.edtPswEdtN[1] = "fghij";
+     },
+     {0x01}},
+    {"link mode 0", {{122, 38, {0x00}}}, [](P, W w) { return w.cbb_wifi_link == -1; }, nullptr,
+     [](PM, WM w) { w.cbb_wifi_link = 1; }, {0x02}},
+    {"link mode never set", {{122, 38, {0xFF}}}, [](P, W w) { return w.cbb_wifi_link == -1; }, "cbb_wifi_link",
+     [](PM, WM w) { w.cbb_wifi_link = 0; }, {0x01}},
+    {"safe mode 2", {{122, 39, {0x02}}}, [](P, W w) { return w.cbb_safetype == -1; }, "cbb_safetype",
+     [](PM, WM w) { w.cbb_safetype = 1; }, {0x01}},
+    {"domain 7", {{122, 40, {0x07}}}, [](P, W w) { return w.cbbDoMainCbx == -1; }, "cbbDoMainCbx",
+     [](PM, WM w) { w.cbbDoMainCbx = 2; }, {0x02}},
+    {"channels ended by 0xFF", {{122, 41, Join({1, 6, 11}, Repeat(0xFF, 11))}},
+     [](P, W w) { return w.chanelchkN[0] && w.chanelchkN[5] && w.chanelchkN[10] && !w.chanelchkN[1]; },
+     "chanelchk", [](PM, WM w) { w.chanelchkN[1] = true; }, Join({1, 2, 6, 11}, Repeat(0, 10))},
+    {"channels never set", {{122, 41, Repeat(0xFF, 14)}},
+     [](P, W w) { return w.chanelchkN == std::array<bool, 14>{}; }, "chanelchk",
+     [](PM, WM w) { w.chanelchkN[13] = true; }, Join({14}, Repeat(0, 13))},
+    {"pass phrase ended by 0xFF", {{122, 55, Text("pass", 64, 0xFF)}, {122, 16, {0x03}}},
+     [](P, W w) { return w.cbb_wifi_keyType == 2 && w.edtPassPhraseEdt == "pass"; }, "nb1",
+     [](PM, WM w) { w.edtPassPhraseEdt = "word"; }, Text("word", 64, 0x00)},
+    {"pre-calculated key in a key area of 0xFF", {{122, 55, Join(Repeat(0xA5, 32), Repeat(0xFF, 32))}, {122, 16, {0x02}}},
+     [](P, W w) { return w.cbb_wifi_keyType == 3 && w.edtPswEdt == QString("A5").repeated(32); },
+     "nb1", [](PM, WM w) { w.edtPswEdt = QString(64, QLatin1Char('0')); }, Repeat(0x00, 64)},
+    {"SSID never set", {{122, 119, Repeat(0xFF, 32)}}, [](P, W w) { return w.edt_wifi_ssid.isEmpty(); },
+     "edt_wifi_ssid", [](PM, WM w) { w.edt_wifi_ssid = "Cafe"; }, Text("Cafe", 32, 0x00)},
+};
+
+}  // namespace
+
+TEST(ParamBlocks, BytesTheControlsCannotShowGoBackUntilTheUserSetsTheField) {
+  // Blocks of a printer set up by this program, in which one field at a time holds what the
+  // controls cannot show.
+  ParamPageValues page = PrinterPage();
+  page.cb_codepageText = kCodePages[2];
+  const ParamBlock base121 = TPrnParamBlock::Build(page, {}, ParamLayout::Current, kGbk);
+  const ParamBlock base122 = TNetParamBlock::Build(EthernetPage(), WifiPage(), ParamLayout::Current, kGbk);
+  // The page as a read-back leaves it (the shown state of controls is the page's own).
+  const auto readBack = [&](const ParamBlock& read121, const ParamBlock& read122, bool powerOffShown,
+                            ParamPageValues& v, WifiPageValues& w) {
+    v.RV3IDEdVisible = true;
+    v.ck_Radio = true;
+    v.SpinEdit3Visible = powerOffShown;
+    v.LabelProbeEd = page.LabelProbeEd;  // never read back
+    v.cbb_OutPaper = page.cbb_OutPaper;  // not read back while the power-off time is shown
+    TPrnParamBlock::Read(read121, v, kCodePages, kGbk);
+    TNetParamBlock::Read(read122, v, w, kGbk);
+    AsThePageShowsIt(v, w);
+    return FindUnshownBytes(read121, read122, v, w, kGbk);
+  };
+  for (const UnshownCase& c : kUnshownCases) {
+    SCOPED_TRACE(c.name);
+    ParamBlock read121 = base121, read122 = base122;
+    for (const Span& span : c.printer)
+      std::copy(span.bytes.begin(), span.bytes.end(), (span.block == 121 ? read121 : read122).begin() + span.at);
+
+    ParamPageValues v, baseV;
+    WifiPageValues w, baseW;
+    PrinterKeptBytes kept;
+    kept.unshown = readBack(read121, read122, c.powerOffShown, v, w);
+    EXPECT_TRUE(c.shows(v, w));
+    // Kept aside: the field's bytes, besides those the printer's own blocks already need (bytes
+    // the short layout writes in another way).
+    UnshownFields own = readBack(base121, base122, c.powerOffShown, baseV, baseW);
+    QStringList keptNow;
+    for (const auto& [field, bytes] : kept.unshown)
+      if (!own.count(field) || own.at(field).bytes != bytes.bytes) keptNow << field;
+    if (c.keptAs) {
+      EXPECT_TRUE(keptNow.contains(QString::fromLatin1(c.keptAs))) << keptNow.join(' ').toStdString();
+    } else {
+      EXPECT_TRUE(keptNow.isEmpty()) << keptNow.join(' ').toStdString();
+    }
+    // Downloaded untouched: both blocks as they were read, to the last byte.
+    EXPECT_TRUE(SameBlock(read121, TPrnParamBlock::Build(v, kept, ParamLayout::Current, kGbk)));
+    EXPECT_TRUE(SameBlock(read122, TNetParamBlock::Build(v, w, kept, ParamLayout::Current, kGbk)));
+
+    // A value the user sets is written as it always is.
+    c.change(v, w);
+    const Span& field = c.printer.front();
+    const ParamBlock changed = field.block == 121 ? TPrnParamBlock::Build(v, kept, ParamLayout::Current, kGbk)
+                                                  : TNetParamBlock::Build(v, w, kept, ParamLayout::Current, kGbk);
+    EXPECT_EQ(Bytes(changed.begin() + field.at, changed.begin() + field.at + int(c.written.size())), c.written);
+  }
+}
+
+TEST(ParamBlocks, ABlankPrinterGetsItsBlocksBackInBothLayouts) {
+  // A printer that never had its blocks written holds 0xFF in every byte of both, and of the
+  // device information where its fields stand.
+  const ParamBlock blank = BlankParamBlock();
+  ParamPageValues v;  // the parameter page as it starts: ECR identity, printer type, language hidden
+  v.cbbsortVisible = false;
+  v.cbbJianFanVisible = false;
+  WifiPageValues w;
+  TPrnParamBlock::Read(blank, v, kCodePages, kGbk);
+  TNetParamBlock::Read(blank, v, w, kGbk);
+  AsThePageShowsIt(v, w);
+  PrinterKeptBytes kept;
+  kept.unshown = FindUnshownBytes(blank, blank, v, w, kGbk);
+
+  // The bytes the program always sets: the ECR number 0 when the printer had none, the check
+  // point of the hidden probe field, the constants 0xAA and the end mark; in the short layout the
+  // key of the older Wi-Fi module, whose field no read-back fills.
+  struct Case {
+    const char* name;
+    ParamLayout layout;
+    std::map<int, std::uint8_t> set121;
+    std::map<int, std::uint8_t> set122;
+  };
+  std::map<int, std::uint8_t> shortKey;
+  for (int i = 23; i <= 35; ++i) shortKey[i] = 0x00;
+  shortKey[4] = 0xAA;
+  const Case cases[] = {
+      {"current", ParamLayout::Current, {{4, 0}, {5, 0}, {6, 0}, {7, 0}, {67, 0xA0}, {110, 0xAA}, {254, 0x55}, {255, 0x55}},
+       {{4, 0xAA}}},
+      {"short", ParamLayout::Short, {{4, 0}, {5, 0}, {6, 0}, {7, 0}, {67, 0xA0}, {254, 0x55}, {255, 0x55}}, shortKey},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParamBlock expected121 = blank, expected122 = blank;
+    for (const auto& [at, byte] : c.set121) expected121[at] = byte;
+    for (const auto& [at, byte] : c.set122) expected122[at] = byte;
+    EXPECT_TRUE(SameBlock(expected121, TPrnParamBlock::Build(v, kept, c.layout, kGbk)));
+    EXPECT_TRUE(SameBlock(expected122, TNetParamBlock::Build(v, w, kept, c.layout, kGbk)));
+  }
 }
 
 // ---- printer kind ---------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -926,8 +927,19 @@ TEST_F(ParamDownloadTest, APreCalculatedKeyReadBackIsWrittenBackUnchanged) {
   ASSERT_TRUE(Messages().contains(Defs::DownloadParamOk)) << Messages().join(" | ").toStdString();
   const sim::Block written = udp.Core().GetBlock(122);
   EXPECT_EQ(written[16], 2);
-  EXPECT_TRUE(std::equal(written.begin() + 55, written.begin() + 87, net.begin() + 55));
-  EXPECT_TRUE(std::all_of(written.begin() + 87, written.begin() + 119, [](std::uint8_t x) { return x == 0; }));
+  // The whole key area as it was, the 0xFF behind the key too, while the key is not changed.
+  EXPECT_TRUE(std::equal(written.begin() + 55, written.begin() + 119, net.begin() + 55));
+
+  // A key typed anew fills the rest of the area with 0.
+  Get<QLineEdit>("edtPswEdt")->setText(hex.right(2) + hex.left(62));
+  prompts->Clear();
+  udp.Core().ClearReceived();
+  GoOnPastTheQuestion();
+  form->DownloadParamBtnClick();
+  ASSERT_TRUE(Messages().contains(Defs::DownloadParamOk)) << Messages().join(" | ").toStdString();
+  const sim::Block retyped = udp.Core().GetBlock(122);
+  EXPECT_EQ(retyped[55], 0xA0 + 31 * 3);
+  EXPECT_TRUE(std::all_of(retyped.begin() + 87, retyped.begin() + 119, [](std::uint8_t x) { return x == 0; }));
 }
 
 TEST_F(ParamDownloadTest, ValuesAPrinterNeverHadSetGoBackUnchanged) {
@@ -949,6 +961,221 @@ TEST_F(ParamDownloadTest, ValuesAPrinterNeverHadSetGoBackUnchanged) {
   for (int i = 168; i < 172; ++i) EXPECT_EQ(written[i], 0xFF) << i;
 }
 
+
+// ---- A printer that never had its blocks written ----
+
+// The blocks 121 and 122 a download wrote: with command 33, or as font blocks (command 63) to a
+// printer of kind 2.
+std::map<int, sim::Block> WrittenBlocks(const std::vector<sim::Packet>& packets) {
+  std::map<int, sim::Block> out;
+  for (const sim::Packet& p : packets) {
+    const int parameter = p[1] | (p[2] << 8);
+    if ((p[0] == 0x21 || p[0] == 0x3F) && (parameter == 121 || parameter == 122))
+      std::copy(p.begin() + 3, p.end(), out[parameter].begin());
+  }
+  return out;
+}
+
+// A block of 0xFF with the given bytes.
+sim::Block BlankWith(const std::map<int, std::uint8_t>& bytes) {
+  sim::Block b;
+  b.fill(0xFF);
+  for (const auto& [at, byte] : bytes) b[std::size_t(at)] = byte;
+  return b;
+}
+
+// Bytes from..to (inclusive) set to one value.
+std::map<int, std::uint8_t> Range(int from, int to, std::uint8_t byte) {
+  std::map<int, std::uint8_t> out;
+  for (int i = from; i <= to; ++i) out[i] = byte;
+  return out;
+}
+std::map<int, std::uint8_t> Merge(std::map<int, std::uint8_t> a, const std::map<int, std::uint8_t>& b) {
+  for (const auto& [at, byte] : b) a[at] = byte;
+  return a;
+}
+
+// The bytes a download always sets, whatever was read back. Block 121: the ECR number 0 when the
+// printer has none (the ECR field is hidden), the check point from the hidden probe field (never
+// read back), 0xAA at 110 (current layout) and the end mark 55 55. Block 122: 0xAA at 4, and in
+// the short layout the key of the older Wi-Fi module (no read-back fills its field).
+const std::map<int, std::uint8_t> kAlwaysSet121Current =
+    Merge(Range(4, 7, 0x00), {{67, 0xA0}, {110, 0xAA}, {254, 0x55}, {255, 0x55}});
+const std::map<int, std::uint8_t> kAlwaysSet121Short = Merge(Range(4, 7, 0x00), {{67, 0xA0}, {254, 0x55}, {255, 0x55}});
+const std::map<int, std::uint8_t> kAlwaysSet122Current = {{4, 0xAA}};
+const std::map<int, std::uint8_t> kAlwaysSet122Short = Merge({{4, 0xAA}}, Range(23, 35, 0x00));
+
+::testing::AssertionResult SameBlock(const sim::Block& expected, const sim::Block& actual) {
+  std::string diff;
+  int count = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    if (expected[i] != actual[i] && count++ < 12)
+      diff += " byte " + std::to_string(i) + ": " + std::to_string(expected[i]) + " -> " + std::to_string(actual[i]) + ";";
+  if (count == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << count << " bytes differ:" << diff;
+}
+
+class BlankPrinterTest : public ParamDownloadTest {
+ protected:
+  // A printer whose blocks were never written: 0xFF in both, and in the fields of its device
+  // information (all but the model text).
+  void BlankPrinter(const char* model) {
+    udp.Core().SetModel(model);
+    sim::Block info = udp.Core().DeviceInfo();
+    std::fill(info.begin(), info.begin() + sim::SimPrinterCore::kModelOffset, std::uint8_t{0xFF});
+    udp.Core().SetDeviceInfo(info);
+  }
+
+  void Upload() {
+    AnswerErrorsWithOk();
+    form->btn_UploadParamClick();
+    ASSERT_TRUE(errorStatuses.isEmpty()) << errorStatuses.join(" | ").toStdString();
+    ASSERT_TRUE(form->ParamsReadBack);
+  }
+
+  // Downloads and gives the blocks written.
+  std::map<int, sim::Block> Download() {
+    prompts->Clear();
+    udp.Core().ClearReceived();
+    if (!form->ParamsReadBack) GoOnPastTheQuestion();
+    form->DownloadParamBtnClick();
+    EXPECT_TRUE(Messages().contains(Defs::DownloadParamOk)) << Messages().join(" | ").toStdString();
+    return WrittenBlocks(udp.Core().Received());
+  }
+
+  bool SpinShowsNothing(const char* name) { return Get<QSpinBox>(name)->text().trimmed().isEmpty(); }
+
+  // What the pages show after a blank printer was read back: no item, an empty text, an empty
+  // number field, or the whole value where the control holds it.
+  void ExpectTheUnsetState() {
+    for (const char* spin : {"DensityEd", "se1", "sp_2"}) EXPECT_TRUE(SpinShowsNothing(spin)) << spin;
+    EXPECT_EQ(Get<QSpinBox>("sp_1")->value(), 255);
+    for (const char* list : {"cbb_PaperWidth", "cbb_PaperType", "DefBaudRateCB", "cb_alert", "cbbsort", "cbbJianFan",
+                             "cb_codepage", "ComboBox2", "cbxUsbCommType", "cbb_OutPaper", "cbb_1", "cbb_wifi_link",
+                             "cbb_safetype", "cbbDoMainCbx", "cbb_wifi_keyType"})
+      EXPECT_EQ(Get<QComboBox>(list)->currentIndex(), -1) << list;
+    EXPECT_EQ(Get<TUiRadioGroup>("UiRadioGroup1")->ItemIndex(), -1);
+    const std::pair<const char*, const char*> texts[] = {
+        {"edtlanyani", ""},       {"edt_wifi_ssid", ""}, {"Edit1", "255"},  {"WuxianPrinterIDEdit", ""},
+        {"LabelHeightEd", "65535"}, {"edKcid", "255"},   {"NewIPAddrEd", "255.255.255.255"}};
+    for (const auto& [edit, text] : texts) EXPECT_EQ(Get<QLineEdit>(edit)->text(), QString::fromLatin1(text)) << edit;
+    for (const char* box : {"ck_AutoIP", "ck_AutoWifi", "chanelchk1", "chanelchk14"})
+      EXPECT_FALSE(Get<QCheckBox>(box)->isChecked()) << box;
+  }
+};
+
+struct BlankCase {
+  const char* name;
+  const char* model;
+  std::map<int, std::uint8_t> alwaysSet121;
+  std::map<int, std::uint8_t> alwaysSet122;
+};
+
+void PrintTo(const BlankCase& c, std::ostream* os) { *os << c.name; }
+
+class BlankPrinterLayouts : public BlankPrinterTest, public ::testing::WithParamInterface<BlankCase> {};
+
+TEST_P(BlankPrinterLayouts, ReadBackAndDownloadedUntouchedItGetsTheBlocksItHad) {
+  const BlankCase& c = GetParam();
+  BlankPrinter(c.model);
+  ASSERT_TRUE(folder.WriteFile("zk16.hex", FontImage()));  // a printer of kind 2 takes the font image
+  Open();
+  UseUdp();
+  Upload();
+  ExpectTheUnsetState();
+
+  const std::map<int, sim::Block> written = Download();
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_TRUE(SameBlock(BlankWith(c.alwaysSet121), written.at(121)));
+  EXPECT_TRUE(SameBlock(BlankWith(c.alwaysSet122), written.at(122)));
+  // The download changed nothing the pages show, so the next one writes the same.
+  ExpectTheUnsetState();
+  const std::map<int, sim::Block> again = Download();
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_TRUE(SameBlock(written.at(121), again.at(121)));
+  EXPECT_TRUE(SameBlock(written.at(122), again.at(122)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, BlankPrinterLayouts,
+    ::testing::Values(BlankCase{"Current", "RV4T6-80", kAlwaysSet121Current, kAlwaysSet122Current},
+                      BlankCase{"Short", "OLD-58", kAlwaysSet121Short, kAlwaysSet122Short}),
+    [](const ::testing::TestParamInfo<BlankCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BlankPrinterTest, ValuesTheUserSetsAreWrittenAsAlways) {
+  BlankPrinter("RV4T6-80");
+  Open();
+  UseUdp();
+  Upload();
+  Get<QSpinBox>("DensityEd")->setValue(5);
+  Get<QSpinBox>("se1")->stepBy(1);  // from the empty field: its lowest value
+  Get<QComboBox>("cbb_1")->setCurrentIndex(0);
+  Get<TUiRadioGroup>("UiRadioGroup1")->SetItemIndex(1);
+  Get<QLineEdit>("edt_wifi_ssid")->setText(QStringLiteral("Cafe"));
+  Get<QCheckBox>("ck_AutoIP")->setChecked(true);
+  EXPECT_FALSE(SpinShowsNothing("DensityEd"));
+  EXPECT_EQ(Get<QSpinBox>("se1")->value(), 30);
+  EXPECT_EQ(Get<QSpinBox>("se1")->minimum(), 30);
+
+  const std::map<int, sim::Block> written = Download();
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_TRUE(SameBlock(BlankWith(Merge(kAlwaysSet121Current, {{13, 5}, {71, 0}, {72, 30}, {210, 8}})), written.at(121)));
+  EXPECT_TRUE(SameBlock(BlankWith(Merge(Merge(kAlwaysSet122Current, {{9, 1}, {10, 1}, {119, 'C'}, {120, 'a'},
+                                                                     {121, 'f'}, {122, 'e'}}),
+                                        Range(123, 150, 0x00))),
+                        written.at(122)));
+}
+
+TEST_F(BlankPrinterTest, AParameterFileSavedAfterTheReadBackKeepsTheUnsetStateItCanHold) {
+  BlankPrinter("RV4T6-80");
+  Open();
+  UseUdp();
+  Upload();
+  const QString path = folder.FilePath("blank.txt");
+  prompts->AnswerSaveFile(path);
+  form->btn17Click();
+  const QByteArray file = folder.ReadFile("blank.txt");
+  // Numbers the fields cannot show are in the file in full, lists without a selection as -1.
+  for (const char* line : {"浓度=255", "间隔时间=65535", "语音音量=255", "USB机号=255", "纸张留白距离=-1", "打印机通讯=-1",
+                           "Link Mode=-1", "无线打印机机号="})
+    EXPECT_TRUE(file.contains(platform::FromUnicode(QString::fromUtf8(line), 936) + "\r\n")) << line;
+
+  // The user changes the pages, then opens the file again.
+  Get<QSpinBox>("DensityEd")->setValue(5);
+  Get<QSpinBox>("sp_2")->setValue(1);
+  Get<QComboBox>("cbb_1")->setCurrentIndex(2);
+  Get<QComboBox>("cbb_wifi_link")->setCurrentIndex(0);
+  Get<TUiRadioGroup>("UiRadioGroup1")->SetItemIndex(0);
+  Get<QLineEdit>("edt_wifi_ssid")->setText(QStringLiteral("x"));
+  Get<QLineEdit>("edtlanyani")->setText(QStringLiteral("y"));
+  Get<QCheckBox>("ck_AutoIP")->setChecked(true);
+  prompts->AnswerOpenFile(path);
+  form->btn16Click();
+  ExpectTheUnsetState();
+  std::map<int, sim::Block> written = Download();
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_TRUE(SameBlock(BlankWith(kAlwaysSet121Current), written.at(121)));
+  EXPECT_TRUE(SameBlock(BlankWith(kAlwaysSet122Current), written.at(122)));
+
+  // After a restart the pages show the same, but what the file cannot hold is gone: which bytes
+  // stood behind an empty list, text or check box. Those bytes take what the pages' values
+  // always give: the margin 72 for no selection, no printer link and link mode 0, NUL texts, 0
+  // for an unchecked box, no channel and an empty key area. Numbers are kept in full.
+  CloseAndFree();
+  Open();
+  UseUdp();
+  prompts->AnswerOpenFile(path);
+  form->btn16Click();
+  ExpectTheUnsetState();
+  written = Download();
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_TRUE(SameBlock(BlankWith(Merge(Merge(kAlwaysSet121Current, Range(112, 142, 0x00)), {{128, 0xFF}, {210, 72}})),
+                        written.at(121)));
+  EXPECT_TRUE(SameBlock(BlankWith(Merge(Merge(Merge(kAlwaysSet122Current, {{9, 0}, {10, 0}, {11, 0}, {38, 0}}),
+                                              Range(41, 118, 0x00)),
+                                        Range(119, 150, 0x00))),
+                        written.at(122)));
+}
 }  // namespace
 
 namespace {
