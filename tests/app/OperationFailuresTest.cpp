@@ -122,6 +122,8 @@ TEST_F(OperationFailures, ATakenUdpPortEndsTheTestNamingThePortAndTheNextF2Tries
 TEST_F(OperationFailures, ARefusedAddressEndsEachOperationWithItsMessageAndTheNextOneWorks) {
   // The loopback guard refuses the default printer address before anything leaves.
   ASSERT_EQ(qgetenv("TESSARO_LOOPBACK_ONLY"), "1");
+  // F6 sends the font image of the program folder.
+  ASSERT_TRUE(folder.WriteFile("zk16.hex", QByteArray(3 * 256, '\x5A')));
   OpenAt(QStringLiteral("192.168.1.7"));
   const QString refusal = QStringLiteral("192.168.1.7 is outside 127.0.0.0/8");
   const struct {
@@ -131,6 +133,7 @@ TEST_F(OperationFailures, ARefusedAddressEndsEachOperationWithItsMessageAndTheNe
   } cases[] = {
       {"F2 communication test", Qt::Key_F2, true},
       {"F5 firmware update", Qt::Key_F5, true},
+      {"F6 font library download", Qt::Key_F6, true},
       {"F7 parameter download", Qt::Key_F7, false},
   };
   for (const auto& c : cases) {
