@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -22,8 +21,9 @@
 
 namespace {
 
+// Found from the source tree so that the tests run from any folder.
 QString DataFolder() {
-  return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../data"));
+  return QDir(QStringLiteral(TESSARO_TEST_FIXTURES "/../../../data")).absolutePath();
 }
 
 struct Shipped {

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <algorithm>
@@ -26,10 +25,9 @@
 
 namespace layout {
 
+// The shipped language files, found from the source tree so that the tests run from any folder.
 inline QString DataFolder() {
-  return QFileInfo(QStringLiteral(__FILE__))
-      .absoluteDir()
-      .absoluteFilePath(QStringLiteral("../../data"));
+  return QDir(QStringLiteral(TESSARO_TEST_FIXTURES "/../../../data")).absolutePath();
 }
 
 struct Language {
