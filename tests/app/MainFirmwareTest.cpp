@@ -231,7 +231,8 @@ TEST_F(Firmware, AnotherFramedOperationDuringTheUpdateIsIgnored) {
 TEST_F(Firmware, FailingPacketShowsTheErrorUntilOk) {
   // Probe, handshake, start packet, packet 0 are answered; packet 1 gets no answer twice.
   printer.Core().QueueBehaviours({{}, {}, {}, {}, {}, Silent(), Silent()});
-  form->VornMBusComm()->SetRetryInterval(200);
+  // A second for each answer: an answered packet sent twice would shift the behaviours.
+  form->VornMBusComm()->SetRetryInterval(1000);
   AcknowledgeErrors();
   ChooseFile(FirmwareImage(2000));
   PressF5();
@@ -440,8 +441,9 @@ class FirmwareUsb : public MainWindowFixture {
     printer.Core().SetRawAnswer({0x1D, 0x28, 'P', 'M', 'R'}, answer);
     Open();
     UseUsbPrinter();
+    // One try of a second: every step meant to be answered has a full second for its answer.
     form->VornMBusComm()->SetRetryCount(0);
-    form->VornMBusComm()->SetRetryInterval(300);
+    form->VornMBusComm()->SetRetryInterval(1000);
   }
   std::size_t RawCount(const Bytes& command) {
     const Bytes raw = printer.Core().RawReceived();
@@ -474,7 +476,7 @@ TEST_F(FirmwareUsb, AFailedDataPacketIsResumedFromPacketZeroAndTheModelWrittenOn
     Open();
     UseUsbPrinter();
     form->VornMBusComm()->SetRetryCount(0);
-    form->VornMBusComm()->SetRetryInterval(300);
+    form->VornMBusComm()->SetRetryInterval(1000);
     printer.Core().ClearReceived();
     prompts->Clear();
     Get<QLineEdit>("edt_MachineSerialNo")->setText(QStringLiteral("RVA1Kw4"));  // TP33_24V

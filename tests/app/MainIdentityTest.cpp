@@ -73,8 +73,10 @@ class CommTest : public MainWindowFixture {
     Open();
     UseTcp();
     Get<TedCurrencyEdit>("IPPortEd")->setText(QString::number(printer.Port()));
-    // Short waits: a silent printer costs 2 tries of 200 ms (the handshake itself tries 6 times).
-    form->VornMBusComm()->SetRetryInterval(200);
+    // Two tries of a second each: a silent step costs 2 s, and a step meant to be answered has a
+    // full second for it even on a loaded machine (a late answer would resend the packet and
+    // shift the printer's queued behaviours onto the wrong steps).
+    form->VornMBusComm()->SetRetryInterval(1000);
     form->VornMBusComm()->SetRetryCount(1);
     printer.Core().SetModel("ESP32-S3");
   }
@@ -173,7 +175,8 @@ class Probe : public MainWindowFixture {
     ASSERT_TRUE(printer.Ok());
     Open();
     UseSerial(printer.DevicePath());
-    form->VornMBusComm()->SetRetryInterval(200);
+    // A full second for the answer, so that an answered request is never asked again.
+    form->VornMBusComm()->SetRetryInterval(1000);
   }
   sim::SimPrinterPty printer;
 };

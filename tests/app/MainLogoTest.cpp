@@ -241,8 +241,6 @@ TEST_P(LogoTransfer, TheConvertedLogoGoesOutBlockByBlockIntoTheChosenSlot) {
 
 TEST_P(LogoTransfer, EachFailureShowsItsTextWithOkAndLeavesTheWindowUsable) {
   OpenBitmap(16, 16);  // 2 blocks
-  // The silent printer is given up on sooner; the steps meant to succeed still have 400 ms.
-  Link().SetRetryInterval(400);
   Behaviour silent;
   silent.silent = true;
   Behaviour refuse;

@@ -49,7 +49,8 @@ class OperationFailures : public MainWindowFixture {
     Open();
     UseTcp(address);
     Get<TedCurrencyEdit>("IPPortEd")->setText(QString::number(printer.Port()));
-    form->VornMBusComm()->SetRetryInterval(200);
+    // A full second for each answer, so that an answered packet is never sent twice.
+    form->VornMBusComm()->SetRetryInterval(1000);
     form->VornMBusComm()->SetRetryCount(1);
     printer.Core().SetModel("RV4T6-SIM");
     // Once the dialog shows an error: notes what it showed and acts as the user (OK by default).
