@@ -20,7 +20,10 @@ namespace bthstacks {
 
 namespace {
 
-thread_local std::int32_t lastError = 0;
+// Initial-exec: the loader places it in the static TLS block when it loads the module, so no
+// thread allocates a dynamic TLS block for it on first use (LeakSanitizer misreads such blocks of
+// a loaded module and then crashes scanning them).
+thread_local std::int32_t lastError __attribute__((tls_model("initial-exec"))) = 0;
 
 std::int32_t Fail(std::int32_t error) {
   lastError = error;

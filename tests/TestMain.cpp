@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <memory>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/Application.h"
 #include "platform/Prompts.h"
 
@@ -55,5 +59,13 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   platform::Application application(argc, argv);
   platform::InstallPrompter(std::make_unique<UnexpectedPrompter>());
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+  // The leak check runs here, while every thread still runs or waits, rather than at exit: there
+  // Qt's D-Bus thread is still ending after its QThread object was destroyed, and LeakSanitizer
+  // then either reports what only that thread still points to (its thread data) as leaked or
+  // crashes scanning it ("Tracer caught signal 11"). A leak found here fails the run as at exit.
+  __lsan_do_leak_check();
+#endif
+  return result;
 }
