@@ -168,6 +168,9 @@ namespace Defs {
   X(HostNotFound, "找不到主机“%1”：%2") \
   X(HostLookupTimedOut, "查找超过%1毫秒") \
   X(UdpPortInUse, "本机UDP端口%1无法使用（%2），可能已被其他程序或本程序的另一个副本占用。") \
+  X(SelfTestOk, "成功") \
+  X(SelfTestFail, "失败") \
+  X(LogoBandTooWide, "LOGO太宽，最多%1点") \
 
 #define TESSARO_DEFINE_MESSAGE(name, text) QString name = QStringLiteral(text);
 TESSARO_MESSAGES(TESSARO_DEFINE_MESSAGE)

@@ -170,6 +170,10 @@ extern QString HostNotFound;
 extern QString HostLookupTimedOut;  // the reason when the look-up takes longer than %1 ms
 // The framed link's own UDP port %1 cannot be bound; %2 is the system's reason.
 extern QString UdpPortInUse;
+// The factory sheet's USB self-test: its outcome, and a logo too wide for its bands (%1 dots).
+extern QString SelfTestOk;
+extern QString SelfTestFail;
+extern QString LogoBandTooWide;
 
 // ---- Text arrays (one section each, keys "0", "1", ...) ----
 extern QStringList Drawerstr;   // 2 entries, cbb_Drawer

@@ -177,6 +177,7 @@ void TMainForm::FormCreate() {
   BindRawHandlers();
   FMBusComm = std::make_unique<TMBusComm>(nullptr);
   BindFactoryHandlers();
+  BindFactorySheetHandlers();
   Fcm1 = std::make_unique<TComm>(nullptr);
 
   FillPortList();

@@ -35,6 +35,7 @@ class TLogoPage;
 class TMBusComm;
 class TTestSends;
 class TUiGroupItem;
+class TFactorySheets;
 class TMachineIdentity;
 class TParamPages;
 class TRawSender;
@@ -274,6 +275,25 @@ class TMainForm : public QWidget, public TLogoHost, public TFontDownloadHost {
   QString ProgramFolder() const override;
   TLinkTexts LinkTexts() const override;
 
+  // ---- Factory test sheets and service buttons (MainFactorySheets.cpp)
+  void btn9Click();
+  void btn10Click();
+  void btn11Click();
+  void btn8Click();
+  int PollUsbStatus();
+  bool LoadSelfTestLogo();
+  bool SendRasterBand(const std::vector<std::uint8_t>& stream, std::size_t& offset);
+  static bool BitmapToRasterBands(const QString& fileName, std::vector<std::uint8_t>& stream, std::uint8_t m);
+  void btn12Click();
+  void btn13Click();
+  void btn14Click();
+  void btn15Click();
+  void btn_openClick();
+  void btn6Click();
+  void btn7Click();
+  void btn_OpenBlueToothClick();
+  void btn_CloseBlueToothClick();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -297,6 +317,8 @@ class TMainForm : public QWidget, public TLogoHost, public TFontDownloadHost {
   // Builds the factory page's command pages and their operations (MainFactory.cpp).
   void SetupFactoryPages();
   void BindFactoryHandlers();
+  // The test sheets' and service buttons' bindings (MainFactorySheets.cpp).
+  void BindFactorySheetHandlers();
   bool FontEditorKeyDown(int key, Qt::KeyboardModifiers shift);
   void SelectNavItem(int index, bool click);
   void ShowWifiKeyPage();
@@ -310,6 +332,7 @@ class TMainForm : public QWidget, public TLogoHost, public TFontDownloadHost {
   TRawSender RawSender();
   TMachineIdentity MachineIdentity();
   TParamPages ParamPages() const;
+  TFactorySheets FactorySheets();
   TCommandBuilders Builders();
   TTestSends TestSends();
   TLogoPage LogoPage();

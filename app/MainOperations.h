@@ -74,6 +74,11 @@ class TRawSender {
   // The short-command sender of the chosen channel; nothing without a channel.
   void SendShortCommand(const std::vector<std::uint8_t>& bytes);
 
+  // The serial port set up for raw output from the channel page, its receive handler bound,
+  // opened (ECommsError when it cannot be); and closed.
+  void OpenSerialPort();
+  void CloseSerialPort();
+
   void cm1ReceiveData(const std::uint8_t* buffer, std::uint16_t length);
   void usbCommTestReceiveData(const std::uint8_t* buffer, std::uint16_t length);
   bool BlueToothReceiveData();

@@ -187,9 +187,7 @@ bool TRawSender::SendStream(const std::vector<std::uint8_t>& stream) {
 
 bool TRawSender::SendStreamCom(const std::vector<std::uint8_t>& stream) {
   TComm& port = context_.cm1;
-  SetUpSerialPort(port);
-  port.OnReceiveData = context_.cm1Receive;
-  port.Open();  // an open failure reaches the caller before anything is written
+  OpenSerialPort();  // an open failure reaches the caller before anything is written
 
   const RawPauses pauses = RawPausesFor(stream.size());
   bool allWritten = true;
@@ -349,6 +347,14 @@ bool TRawSender::SendStreamBluetooth(const std::vector<std::uint8_t>& input) {
 }
 
 // ---- Short commands ----
+
+void TRawSender::OpenSerialPort() {
+  SetUpSerialPort(context_.cm1);
+  context_.cm1.OnReceiveData = context_.cm1Receive;
+  context_.cm1.Open();
+}
+
+void TRawSender::CloseSerialPort() { context_.cm1.Close(); }
 
 void TRawSender::SetUpSerialPort(TComm& port) {
   port.SetDtrControl(TDtrControl::DtrEnable);

@@ -160,6 +160,7 @@ class TBthSerialPortClient : public TBthClient, public BthSerialClient {
   bool Active() const override { return TBthClient::Active(); }
   void Open() override { TBthClient::Open(); }
   void Close() override { TBthClient::Close(); }
+  void ShowSelectDevice() override { TBthClient::ShowSelectDevice(); }
   std::uint32_t WriteBuffer() const override { return TBthClient::WriteBuffer(); }
   void SetWriteBuffer(std::uint32_t size) override { TBthClient::SetWriteBuffer(size); }
   std::uint32_t ReadBuffer() const override { return TBthClient::ReadBuffer(); }

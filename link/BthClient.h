@@ -41,6 +41,9 @@ class BthSerialClient {
   virtual void Open() = 0;
   // Disconnects; nothing when not active.
   virtual void Close() = 0;
+  // The select-device dialog, whose Finish sets the device and connects. Raises "Client already
+  // connected." when active.
+  virtual void ShowSelectDevice() = 0;
 
   // Buffer sizes in bytes. Setting 0 raises "Buffer size must be great then 0.".
   virtual std::uint32_t WriteBuffer() const = 0;

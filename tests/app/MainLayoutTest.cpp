@@ -55,15 +55,19 @@ TEST_P(MainLayoutTest, ShellPagesShowWholeCaptions) {
                            "btn6", "btn8"})
     Get<QWidget>(name)->show();
 
-  const std::pair<int, const char*> pages[] = {{2, "logo"}, {3, "other"}};
+  const std::pair<int, const char*> pages[] = {{2, "logo"}, {3, "other"}, {5, "printtest"}};
   for (const auto& [index, name] : pages) {
     ShowPage(index);
     CheckPage(Get<TUiPageControl>("pgcMain")->ActivePage(), QString::fromLatin1(name));
     Save(QString::fromLatin1(name));
   }
+  // The logo sheet of the factory tests, whose navigation item stays hidden.
+  Get<TUiPageControl>("pgcMain")->SetActivePage(Get<TUiTabSheet>("TabSheet3"));
+  CheckPage(Get<TUiTabSheet>("TabSheet3"), QStringLiteral("tabsheet3"));
+  Save(QStringLiteral("tabsheet3"));
   // The pages the window's operations fill are saved to be looked at.
   const std::pair<int, const char*> others[] = {
-      {1, "param"}, {5, "printtest"}, {9, "factory"}, {4, "font"}};
+      {1, "param"}, {9, "factory"}, {4, "font"}};
   for (const auto& [index, name] : others) {
     ShowPage(index);
     Save(QString::fromLatin1(name));

@@ -141,3 +141,11 @@ void FakeBthClient::Read(std::vector<std::uint8_t>& data, std::uint32_t& size, b
   size = static_cast<std::uint32_t>(n);
   ArmTimer();
 }
+
+void FakeBthClient::ShowSelectDevice() {
+  if (active_) throw EBthClientError(QStringLiteral("Client already connected."));
+  if (selectDevice)
+    selectDevice();
+  else
+    Open();
+}

@@ -29,6 +29,8 @@ class FakeBthClient : public BthSerialClient {
   bool Active() const override { return active_; }
   void Open() override;
   void Close() override;
+  // Runs selectDevice when set (a test's wizard), else opens as a wizard's Finish does.
+  void ShowSelectDevice() override;
   std::uint32_t WriteBuffer() const override { return writeBuffer_; }
   void SetWriteBuffer(std::uint32_t size) override;
   std::uint32_t ReadBuffer() const override { return readBuffer_; }
@@ -45,6 +47,7 @@ class FakeBthClient : public BthSerialClient {
   Responder responder;                         // asked for writes without a queued reply
   std::optional<EBthClientError> openError;    // the next Open raises this (once)
   std::function<void()> OnDisconnect;          // after every close of an open client
+  std::function<void()> selectDevice;          // what ShowSelectDevice does
 
   // Record.
   struct WriteRecord {
