@@ -47,6 +47,24 @@ class UnexpectedPrompter : public platform::Prompter {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizers read these at start-up, so every run of a test executable (by ctest or by hand)
+// has the same options: leaks fail the run, undefined behaviour stops it, and what the system's
+// own libraries keep until exit (font configuration, graphics, D-Bus) is not reported as ours.
+extern "C" const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
+extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\n"
+         "leak:libglib\n"
+         "leak:libdbus\n"
+         "leak:libEGL\n"
+         "leak:libGL\n"
+         "leak:libX11\n"
+         "leak:libxcb\n"
+         "leak:libfreetype\n";
+}
+#endif
+
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::setenv("TESSARO_LOOPBACK_ONLY", "1", 1);
