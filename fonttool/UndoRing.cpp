@@ -39,6 +39,19 @@ std::optional<QByteArray> TUndoRing::Pop() {
   return record;
 }
 
+bool TUndoRing::Reachable(int end) const {
+  int position = head_;
+  int left = Used();
+  while (left >= 2) {
+    const int length = (At(position - 2) << 8) | At(position - 1);
+    if (left < length + 2) return false;
+    if (position == end) return true;
+    position = (position - length - 2 + kSize) % kSize;
+    left -= length + 2;
+  }
+  return false;
+}
+
 QByteArray EncodeUndoRecord(const TUndoRecord& record) {
   QByteArray bytes;
   bytes.reserve(kUndoHeaderSize + record.Data.size());

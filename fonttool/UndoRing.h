@@ -30,6 +30,9 @@ class TUndoRing {
   // Removes the newest record and returns it; nothing when there is no complete record (or the
   // newest is empty).
   std::optional<QByteArray> Pop();
+  // True while a complete record that ends at the position can still be popped (no newer
+  // record overwrote it).
+  bool Reachable(int end) const;
 
   int Used() const { return (head_ - tail_ + kSize) % kSize; }
   int Free() const { return (tail_ - head_ + kSize - 1) % kSize; }

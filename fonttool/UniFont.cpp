@@ -275,14 +275,7 @@ void TFrmMain::lstFontDblClick() {
   if (!item) return;
   const QString path = FProgramDir + item->text();
   if (!FontData::IsSafeListedName(item->text()) || !QFileInfo(path).isFile()) return;
-  const QString previous = FCurrentFile;
-  SetCurrentFile(path);
-  try {
-    OpenFontFile(path, kLoadRaw, item->data(kItemGlyphSize).toSize());
-  } catch (...) {
-    SetCurrentFile(previous);
-    throw;
-  }
+  OpenFontFile(path, kLoadRaw, item->data(kItemGlyphSize).toSize());
 }
 
 // ---- Open and save ----
@@ -293,24 +286,23 @@ void TFrmMain::OpenWithDialog(int mode) {
   request.defaultExt = kFontExt;
   const std::optional<QString> name = platform::Prompts().OpenFile(request);
   if (!name) return;
+  OpenFontFile(*name, mode);
+}
+
+void TFrmMain::OpenFontFile(const QString& fileName, int mode, QSize glyphSize) {
   // A file that cannot be opened leaves the document, and so its file name, as they were.
   const QString previous = FCurrentFile;
-  SetCurrentFile(*name);
+  SnapshotAllAndRename(fileName);
   try {
-    OpenFontFile(*name, mode);
+    if (glyphSize.isValid()) {
+      FSettings.Format.Width = glyphSize.width();
+      FSettings.Format.Height = glyphSize.height();
+    }
+    ShowNewDocument(OpenFontDocument(fileName, mode, FSettings.Format));
   } catch (...) {
     SetCurrentFile(previous);
     throw;
   }
-}
-
-void TFrmMain::OpenFontFile(const QString& fileName, int mode, QSize glyphSize) {
-  SnapshotAll();
-  if (glyphSize.isValid()) {
-    FSettings.Format.Width = glyphSize.width();
-    FSettings.Format.Height = glyphSize.height();
-  }
-  ShowNewDocument(OpenFontDocument(fileName, mode, FSettings.Format));
 }
 
 void TFrmMain::SaveFontFileAs(const QString& fileName) {
@@ -424,8 +416,7 @@ void TFrmMain::ShowNewDocument(const QByteArray& document) {
 }
 
 void TFrmMain::AdoptGeneratedFont(const QByteArray& glyphs) {
-  SetCurrentFile(QString());
-  SnapshotAll();
+  SnapshotAllAndRename(QString());
   ShowNewDocument(glyphs);
 }
 

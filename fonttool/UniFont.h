@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "fonttool/BitmapSelection.h"
 #include "fonttool/FontDownloadHost.h"
@@ -97,8 +98,9 @@ class TFrmMain : public QWidget {
   int GlyphAt(const QPoint& point) const;
   void FrameCurrentBlock(int mode);
   void MoveGlyphCursor(int key);
-  // Opens a font file into the document (the old one recorded for undo first); with a glyph size
-  // the editor takes that size after recording. Raises EFontFileError.
+  // Opens a font file into the document and makes it the current file (the old document and its
+  // file name recorded for undo first); with a glyph size the editor takes that size after
+  // recording. Raises EFontFileError, and the file name stays as it was.
   void OpenFontFile(const QString& fileName, int mode, QSize glyphSize = QSize());
   // Saves the document in the stored form of the settings; a ".BMP" name exports the page
   // picture instead. Raises EFontFileError.
@@ -126,7 +128,10 @@ class TFrmMain : public QWidget {
   void DeleteGlyph();
 
   // ---- Undo ring ----
-  void InitUndo() { FUndo.Clear(); }
+  void InitUndo() {
+    FUndo.Clear();
+    FUndoNames.clear();
+  }
   bool UndoPush(const QByteArray& record);
   int UndoTopSize() const { return FUndo.TopSize(); }
   bool UndoPop();
@@ -212,6 +217,9 @@ class TFrmMain : public QWidget {
   void ResizeBy(int dw, int dh);
   // The undo ring is emptied: a change that cannot be recorded has been made.
   void ForgetUndo();
+  // Records the whole document with the current file name, then names the new current file, so
+  // that undoing the change brings the old name back with the old document.
+  void SnapshotAllAndRename(const QString& newName);
   std::int64_t CurrentOffset() const;
   bool WholeGlyphInside(std::int64_t offset) const;
 
@@ -231,6 +239,13 @@ class TFrmMain : public QWidget {
   QImage FEditBitmap;
   TBitmapSelection FSelection;
   TUndoRing FUndo;
+  // The file names that undoing a whole-document record brings back: the record's end on the
+  // ring and the name that was current when it was taken (only for changes that renamed).
+  struct TUndoName {
+    int End;
+    QString Name;
+  };
+  std::vector<TUndoName> FUndoNames;
   int FColumns = 16;
   int FDotSize = 10;
   int FCurrent = 0;

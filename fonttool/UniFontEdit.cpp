@@ -302,15 +302,30 @@ void TFrmMain::DeleteGlyph() {
 
 void TFrmMain::ForgetUndo() {
   FUndo.Clear();
+  FUndoNames.clear();
   UpdateActions();
 }
 
 bool TFrmMain::UndoPush(const QByteArray& record) {
   const bool pushed = FUndo.Push(record);
-  // A change that cannot be recorded makes every older record useless.
-  if (!pushed) FUndo.Clear();
+  if (pushed) {
+    // A name whose record the new one overwrote must never come back with another record.
+    std::erase_if(FUndoNames, [this](const TUndoName& name) { return !FUndo.Reachable(name.End); });
+  } else {
+    // A change that cannot be recorded makes every older record useless.
+    FUndo.Clear();
+    FUndoNames.clear();
+  }
   UpdateActions();
   return pushed;
+}
+
+void TFrmMain::SnapshotAllAndRename(const QString& newName) {
+  const QString previous = FCurrentFile;
+  const int before = FUndo.Head();
+  SnapshotAll();
+  if (FUndo.Head() != before && FUndo.Reachable(FUndo.Head())) FUndoNames.push_back({FUndo.Head(), previous});
+  SetCurrentFile(newName);
 }
 
 bool TFrmMain::Snapshot(std::int64_t offset, int length) {
@@ -338,6 +353,12 @@ void TFrmMain::SnapshotAll() {
 
 bool TFrmMain::UndoPop() {
   if (UndoTopSize() <= 0) return false;
+  // Undoing an open (or a generated font) names the file of the document it brings back, so that
+  // a save cannot write the old document over the file just opened.
+  if (!FUndoNames.empty() && FUndoNames.back().End == FUndo.Head()) {
+    SetCurrentFile(FUndoNames.back().Name);
+    FUndoNames.pop_back();
+  }
   const std::optional<QByteArray> bytes = FUndo.Pop();
   const std::optional<TUndoRecord> record = bytes ? DecodeUndoRecord(*bytes) : std::nullopt;
   UpdateActions();

@@ -53,6 +53,7 @@ class UnexpectedPrompter : public platform::Prompter {
 // own libraries keep until exit (font configuration, graphics, D-Bus) is not reported as ours.
 extern "C" const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig\n"
          "leak:libglib\n"

@@ -62,6 +62,28 @@ TEST(UndoRing, WrapsAndDropsTheOldestRecords) {
   EXPECT_GT(bytes + pushed[pushed.size() - 1 - popped].size() + 2, std::size_t(TUndoRing::kSize - 1));
 }
 
+// Reachable tells, for the end of each record pushed, whether that record can still be popped:
+// the newest ones can, the ones a wrap overwrote cannot, and neither can a popped record or a
+// position inside a record.
+TEST(UndoRing, ReachableKnowsWhichRecordsCanStillBePopped) {
+  TUndoRing ring;
+  std::vector<int> ends;
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_TRUE(ring.Push(Record(3000 + 37 * i, 'r')));
+    ends.push_back(ring.Head());
+  }
+  TUndoRing copy = ring;
+  int poppable = 0;
+  while (copy.Pop()) ++poppable;
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(ring.Reachable(ends[i]), i >= 40 - poppable) << i;
+  EXPECT_FALSE(ring.Reachable(ends.back() - 1));
+  ASSERT_TRUE(ring.Pop());
+  EXPECT_FALSE(ring.Reachable(ends[39]));
+  EXPECT_TRUE(ring.Reachable(ends[38]));
+  ring.Clear();
+  EXPECT_FALSE(ring.Reachable(0));
+}
+
 TEST(UndoRing, AFullRecordJustFitsAndClearEmptiesTheRing) {
   TUndoRing ring;
   // Exactly the free bytes (one byte of the ring always stays unused): nothing is dropped.

@@ -549,6 +549,41 @@ TEST_F(UniFontTest, SaveWritesTheFileAndAFailedOpenKeepsTheFileName) {
   EXPECT_EQ(form->CurrentFile(), folder.FilePath("copy.hex"));
 }
 
+// Undoing an open brings back the old document with its own file name, so that a save cannot
+// write the old document over the file just opened; once newer records have overwritten the
+// open's record, nothing brings a name back.
+TEST_F(UniFontTest, UndoingAnOpenBringsBackTheOldFileName) {
+  const QByteArray first = MakeDocument(40);
+  const QByteArray second = MakeDocument(600).mid(kG);
+  ASSERT_TRUE(folder.WriteFile("first.bin", first));
+  ASSERT_TRUE(folder.WriteFile("second.bin", second));
+  form->OpenFontFile(folder.FilePath("first.bin"), kLoadRaw);
+  prompts->AnswerOpenFile(folder.FilePath("second.bin"));
+  form->Action("actLoad")->trigger();
+  ASSERT_EQ(form->CurrentFile(), folder.FilePath("second.bin"));
+
+  form->actUndoExecute();
+  EXPECT_EQ(form->Document(), first);
+  EXPECT_EQ(form->CurrentFile(), folder.FilePath("first.bin"));
+  EXPECT_EQ(Status(2), folder.FilePath("first.bin"));
+  form->ToggleDot(0, 0);
+  form->StoreGlyph(0);
+  form->actSaveExecute();
+  EXPECT_EQ(folder.ReadFile("second.bin"), second);
+  EXPECT_NE(folder.ReadFile("first.bin"), first);
+
+  // Three whole-font shifts of the larger font overwrite the record of its open.
+  form->OpenFontFile(folder.FilePath("second.bin"), kLoadRaw);
+  for (int i = 0; i < 3; ++i) form->Action("actAllInsert")->trigger();
+  form->actUndoExecute();
+  form->actUndoExecute();
+  EXPECT_EQ(form->UndoTopSize(), -1);
+  const QByteArray shiftedOnce = form->Document();
+  form->actUndoExecute();
+  EXPECT_EQ(form->Document(), shiftedOnce);
+  EXPECT_EQ(form->CurrentFile(), folder.FilePath("second.bin"));
+}
+
 TEST_F(UniFontTest, FontIniIsWrittenOnlyAfterASettingsChange) {
   Open(MakeDocument(10));
   editor.reset();
