@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -31,12 +32,17 @@ FdPortThreads::StartResult FdPortThreads::Start(Device device, MessageTarget tar
     queue_.Clear();
     stop_ = false;
     writerEnded_ = false;
+    writerIdle_ = false;
+    directUnreported_ = false;
   }
   stopRequested_ = false;
   sendEmpty_ = true;
   writeFailures_ = 0;
   ++session_;
+  const int flags = ::fcntl(device_.fd, F_GETFL);
+  directWrites_ = flags >= 0 && (flags & O_NONBLOCK) != 0;
   const Poster poster(std::move(target), session_);
+  poster_ = poster;
 
   try {
     reader_ = std::thread(&FdPortThreads::ReaderMain, this, poster);
@@ -44,6 +50,7 @@ FdPortThreads::StartResult FdPortThreads::Start(Device device, MessageTarget tar
     ::close(wakeFd_);
     wakeFd_ = -1;
     device_ = Device{};
+    poster_.reset();
     return StartResult::NoReader;
   }
   try {
@@ -80,19 +87,50 @@ void FdPortThreads::Stop() {
   }
   sendEmpty_ = true;
   device_ = Device{};
+  poster_.reset();
   running_ = false;
 }
 
 bool FdPortThreads::Write(const std::uint8_t* bytes, std::size_t size) {
   if (!running_ || size == 0 || !bytes) return false;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (stop_ || writerEnded_) return false;
-    queue_.Push(blocks_.Copy(bytes, size));
-    sendEmpty_ = false;
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (stop_ || writerEnded_) return false;
+  sendEmpty_ = false;
+  std::size_t written = 0;
+  // Everything written before is with the driver and reported: this block may go out at once.
+  // The writer cannot wake meanwhile (it needs the lock), so nothing overtakes these bytes.
+  if (directWrites_ && writerIdle_ && !directUnreported_ && queue_.Empty()) {
+    written = WriteNow(bytes, size);
+    if (written == size) {
+      const int drainMs = device_.drainWaitMs ? device_.drainWaitMs() : 0;
+      if (drainMs <= 0) {
+        sendEmpty_ = true;
+        lock.unlock();  // never post under our lock (as the writer)
+        if (poster_->Post(kMsgSendEmpty)) return true;
+        lock.lock();  // the window is gone: the writer's own report fails and ends it
+      }
+      // The driver still sends: the writer waits for it and reports.
+      sendEmpty_ = false;
+      directUnreported_ = true;
+    }
   }
+  if (written < size) queue_.Push(blocks_.Copy(bytes + written, size - written));
+  lock.unlock();
   cv_.notify_all();
   return true;
+}
+
+std::size_t FdPortThreads::WriteNow(const std::uint8_t* bytes, std::size_t size) {
+  std::size_t offset = 0;
+  while (offset < size) {
+    const ssize_t n = ::write(device_.fd, bytes + offset, size - offset);
+    if (n > 0) {
+      offset += static_cast<std::size_t>(n);
+    } else if (!(n < 0 && errno == EINTR)) {
+      break;  // full, or failed: the writer waits for room or meets the error itself
+    }
+  }
+  return offset;
 }
 
 void FdPortThreads::ReaderMain(Poster poster) {
@@ -189,6 +227,10 @@ void FdPortThreads::WriterMain(Poster poster) {
   bool hangup = false;
   for (;;) {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (directUnreported_) {
+      directUnreported_ = false;
+      wroteSinceReport = true;
+    }
     if (queue_.Empty()) {
       // Wait until the driver has sent what was written, unless more comes meanwhile.
       if (wroteSinceReport && device_.drainWaitMs) {
@@ -211,11 +253,13 @@ void FdPortThreads::WriterMain(Poster poster) {
           }
           lock.lock();
         }
-        cv_.wait(lock, [this] { return stop_ || !queue_.Empty(); });
+        writerIdle_ = true;
+        cv_.wait(lock, [this] { return stop_ || !queue_.Empty() || directUnreported_; });
+        writerIdle_ = false;
       }
     }
     if (stop_) break;
-    if (queue_.Empty()) continue;
+    if (queue_.Empty()) continue;  // also after Write() wrote a block itself: report it first
     std::vector<std::uint8_t> block = queue_.Take();
     lock.unlock();
 
@@ -238,6 +282,7 @@ void FdPortThreads::WriterMain(Poster poster) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     writerEnded_ = true;
+    writerIdle_ = false;
     queue_.Clear();
   }
   sendEmpty_ = true;

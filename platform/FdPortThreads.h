@@ -5,6 +5,12 @@
 // the blocks the owner queues, writes them out completely, and reports when its queue has run
 // empty. A device that fails or goes away ends in the hang-up message.
 //
+// While the writer sleeps with nothing to write and nothing to report, Write() writes the block
+// on the owner's thread to the non-blocking descriptor instead, saving the writer's wake-up;
+// what the device does not take at once (or refuses) goes to the writer as a queued block. The
+// empty queue is then reported by Write() itself when the driver has nothing left to send, or by
+// the writer once it has, so the report keeps its order and meaning.
+//
 // Messages posted to the owner's window (wparam: the session number of the Start that posted it,
 // so an owner can drop what a closed session left in its queue; lparam: event bits):
 //   1025 received bytes (data: the bytes plus one 0 byte), 1026 line errors (lparam: error bits),
@@ -24,6 +30,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -90,8 +97,9 @@ class FdPortThreads {
   void Stop();
   bool Running() const { return running_; }
 
-  // Queues a copy of the bytes for the writer and clears the send-empty flag. False when the
-  // threads do not run, the writer has ended after a device error, or size is 0.
+  // Writes the bytes, or queues a copy of them for the writer, and clears the send-empty flag.
+  // Owner's thread only. False when the threads do not run, the writer has ended after a device
+  // error, or size is 0.
   bool Write(const std::uint8_t* bytes, std::size_t size);
   // True while nothing queued is waiting to be written (also while stopped).
   bool SendEmpty() const { return sendEmpty_.load(std::memory_order_acquire); }
@@ -106,6 +114,8 @@ class FdPortThreads {
   void WriterMain(Poster poster);
   // Writes one block; false when the device failed (or a stop came).
   bool WriteAll(const std::vector<std::uint8_t>& block, bool* stopped);
+  // Writes what the device takes without waiting; returns the number of bytes written.
+  std::size_t WriteNow(const std::uint8_t* bytes, std::size_t size);
 
   Device device_;
   int wakeFd_ = -1;
@@ -113,6 +123,8 @@ class FdPortThreads {
   std::thread writer_;
   bool running_ = false;  // owner's thread only
   std::intptr_t session_ = 0;
+  bool directWrites_ = false;  // the descriptor is non-blocking: Write() may write it at once
+  std::optional<Poster> poster_;  // the running session's, for Write()'s own reports
 
   std::mutex mutex_;
   std::condition_variable cv_;
@@ -120,6 +132,8 @@ class FdPortThreads {
   BufferPool blocks_;                            // guarded by mutex_; blocks already written
   bool stop_ = false;                            // guarded by mutex_
   bool writerEnded_ = false;                     // guarded by mutex_
+  bool writerIdle_ = false;    // guarded by mutex_; asleep with nothing to write or report
+  bool directUnreported_ = false;  // guarded by mutex_; Write() wrote, the writer reports
   std::atomic<bool> stopRequested_{false};       // the same, readable without the lock
   std::atomic<bool> sendEmpty_{true};
   std::atomic<unsigned> writeFailures_{0};

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <thread>
@@ -19,6 +21,10 @@ namespace {
 
 using platform::FdPortThreads;
 using platform::Pump;
+
+bool Until(const std::function<bool()>& condition, int timeoutMs) {
+  return Pump::WaitUntil(condition, timeoutMs) == platform::PumpResult::Condition;
+}
 
 struct Recorder {
   std::vector<unsigned> numbers;
@@ -175,7 +181,10 @@ TEST(FdPortThreads, BytesWaitingAtOnceArePostedInChunksOf2048InOrder) {
   EXPECT_EQ(bytes, burst);
 }
 
-TEST(FdPortThreads, StopDropsQueuedBlocksAndANewStartIsANewSession) {
+// While the writer sleeps, a block goes out on the caller's thread; what the pty does not take
+// at once follows through the writer, ahead of later blocks, and the queue is reported empty
+// once, after the last byte.
+TEST(FdPortThreads, ABlockWrittenAtOnceKeepsOrderAndIsReportedOnceAfterItsLastByte) {
   PtyPair pty;
   ASSERT_TRUE(pty.Ok());
   DeviceEnd device(pty);
@@ -183,15 +192,102 @@ TEST(FdPortThreads, StopDropsQueuedBlocksAndANewStartIsANewSession) {
   FdPortThreads threads;
   FdPortThreads::Device d;
   d.fd = device.fd();
+  std::atomic<int> callerLooks{0};
+  const std::thread::id caller = std::this_thread::get_id();
+  d.drainWaitMs = [&] {
+    if (std::this_thread::get_id() == caller) ++callerLooks;
+    return 0;
+  };
   ASSERT_EQ(threads.Start(d, rec.window.Target()), FdPortThreads::StartResult::Ok);
-  const std::intptr_t first = threads.Session();
-  std::vector<std::uint8_t> big(300 * 1024, 0x5A);  // more than the pty holds
-  ASSERT_TRUE(threads.Write(big.data(), big.size()));
-  ASSERT_TRUE(threads.Write(big.data(), big.size()));
-  threads.Stop();
-  EXPECT_TRUE(threads.SendEmpty());
-  ASSERT_EQ(threads.Start(d, rec.window.Target()), FdPortThreads::StartResult::Ok);
-  EXPECT_NE(threads.Session(), first);
+  ASSERT_TRUE(Until([&] { return rec.Count(FdPortThreads::kMsgSendEmpty) == 1; }, 2000));
+
+  // Small blocks the pty takes whole: each reported once, none early.
+  for (int i = 0; i < 20; ++i) {
+    const std::uint8_t block[] = {static_cast<std::uint8_t>(i), 0x55, static_cast<std::uint8_t>(~i)};
+    ASSERT_TRUE(threads.Write(block, sizeof block));
+    EXPECT_EQ(pty.Read(3), std::vector<std::uint8_t>(block, block + 3));
+    ASSERT_TRUE(Until([&] { return rec.Count(FdPortThreads::kMsgSendEmpty) == 2 + i; }, 2000));
+  }
+  EXPECT_GT(callerLooks.load(), 0) << "no block was written on the caller's thread";
+
+  // A block larger than the pty holds, then small ones: the test end reads them in order.
+  std::vector<std::uint8_t> expected(300 * 1024);
+  for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+  const int reportsBefore = rec.Count(FdPortThreads::kMsgSendEmpty);
+  ASSERT_TRUE(threads.Write(expected.data(), expected.size()));
+  EXPECT_FALSE(threads.SendEmpty()) << "the rest of the block is still queued";
+  for (int i = 0; i < 5; ++i) {
+    const std::uint8_t tail[] = {0xA0, static_cast<std::uint8_t>(i)};
+    ASSERT_TRUE(threads.Write(tail, sizeof tail));
+    expected.insert(expected.end(), tail, tail + 2);
+  }
+  EXPECT_EQ(pty.Read(expected.size()), expected);
+  ASSERT_TRUE(Until([&] { return threads.SendEmpty() && rec.Count(FdPortThreads::kMsgSendEmpty) > reportsBefore; }, 2000));
+  Pump::Sleep(50);
+  EXPECT_EQ(rec.Count(FdPortThreads::kMsgSendEmpty), reportsBefore + 1);
+  EXPECT_EQ(threads.WriteFailures(), 0u);
+}
+
+// Stopping while a block is half out, whether it went to the writer at once or only after a
+// first part was written on the caller's thread: Stop() returns, nothing of that session is
+// reported afterwards, and the next session starts cleanly.
+TEST(FdPortThreads, StopDropsQueuedBlocksAndANewStartIsANewSession) {
+  for (const bool writerAsleep : {false, true}) {
+    SCOPED_TRACE(writerAsleep ? "writer asleep" : "right after the start");
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    DeviceEnd device(pty);
+    std::vector<std::intptr_t> sessions;
+    platform::MessageWindow window([&](platform::PostedMessage& m) { sessions.push_back(m.wparam); });
+    FdPortThreads threads;
+    FdPortThreads::Device d;
+    d.fd = device.fd();
+    ASSERT_EQ(threads.Start(d, window.Target()), FdPortThreads::StartResult::Ok);
+    const std::intptr_t first = threads.Session();
+    if (writerAsleep) {
+      ASSERT_TRUE(Until([&] { return !sessions.empty(); }, 2000));
+    }
+    std::vector<std::uint8_t> big(300 * 1024, 0x5A);  // more than the pty holds
+    ASSERT_TRUE(threads.Write(big.data(), big.size()));
+    ASSERT_TRUE(threads.Write(big.data(), big.size()));
+    threads.Stop();
+    EXPECT_TRUE(threads.SendEmpty());
+    EXPECT_FALSE(threads.Write(big.data(), 1));
+    ASSERT_EQ(threads.Start(d, window.Target()), FdPortThreads::StartResult::Ok);
+    EXPECT_NE(threads.Session(), first);
+    Pump::Sleep(50);
+    // The old session reported its start at most (the big blocks never went out); the new one
+    // reports its own start.
+    const auto old = std::count(sessions.begin(), sessions.end(), first);
+    if (writerAsleep) {
+      EXPECT_EQ(old, 1);
+    }
+    EXPECT_LE(old, 1);
+    EXPECT_EQ(std::count(sessions.begin(), sessions.end(), threads.Session()), 1);
+    threads.Stop();
+  }
+}
+
+// A report that cannot be posted (the window is gone) ends the writer with the hang-up, also when
+// the block went out on the caller's thread.
+TEST(FdPortThreads, AReportThatCannotBePostedEndsTheWriter) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.Ok());
+  DeviceEnd device(pty);
+  auto window = std::make_unique<platform::MessageWindow>([](platform::PostedMessage&) {});
+  int reports = 0;
+  window->SetHandler([&](platform::PostedMessage& m) { reports += m.number == FdPortThreads::kMsgSendEmpty; });
+  FdPortThreads threads;
+  FdPortThreads::Device d;
+  d.fd = device.fd();
+  ASSERT_EQ(threads.Start(d, window->Target()), FdPortThreads::StartResult::Ok);
+  ASSERT_TRUE(Until([&] { return reports == 1; }, 2000));
+  window.reset();
+  const std::uint8_t block[] = {1, 2, 3};
+  ASSERT_TRUE(threads.Write(block, sizeof block));
+  EXPECT_EQ(pty.Read(3), std::vector<std::uint8_t>({1, 2, 3}));
+  for (int i = 0; i < 200 && threads.Write(block, 1); ++i) Pump::Sleep(10);
+  EXPECT_FALSE(threads.Write(block, 1)) << "the writer still runs";
   threads.Stop();
 }
 
