@@ -23,13 +23,9 @@
 #include <time.h>
 #include <unistd.h>
 
-namespace ref {
+#include "bench/Clocks.h"
 
-inline double Seconds(clockid_t clock) {
-  timespec ts{};
-  ::clock_gettime(clock, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+namespace ref {
 
 // Wall time and CPU time of a run; per-packet figures come from these.
 struct Figures {
@@ -47,13 +43,13 @@ template <typename Run, typename ResponderCpu>
 Figures Measure(long packets, Run run, ResponderCpu responderCpu) {
   Figures f;
   const double responder0 = responderCpu();
-  const double wall0 = Seconds(CLOCK_MONOTONIC);
-  const double thread0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
-  const double process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+  const double wall0 = ClockSeconds(CLOCK_MONOTONIC);
+  const double thread0 = ClockSeconds(CLOCK_THREAD_CPUTIME_ID);
+  const double process0 = ClockSeconds(CLOCK_PROCESS_CPUTIME_ID);
   f.packets = run();
-  f.wall = Seconds(CLOCK_MONOTONIC) - wall0;
-  f.threadCpu = Seconds(CLOCK_THREAD_CPUTIME_ID) - thread0;
-  const double process = Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
+  f.wall = ClockSeconds(CLOCK_MONOTONIC) - wall0;
+  f.threadCpu = ClockSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0;
+  const double process = ClockSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
   f.clientCpu = process - (responderCpu() - responder0);
   (void)packets;
   return f;
@@ -102,14 +98,14 @@ class UdpResponder {
   void Run() {
     std::uint8_t buffer[2048];
     const std::uint8_t ack = 0x02;
-    const double start = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    const double start = ClockSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (;;) {
       sockaddr_in from{};
       socklen_t fromLength = sizeof from;
       const ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
       if (n == 0) break;
       if (n == 259) ::sendto(fd_, &ack, 1, 0, reinterpret_cast<sockaddr*>(&from), fromLength);
-      cpu_.store(Seconds(CLOCK_THREAD_CPUTIME_ID) - start, std::memory_order_relaxed);
+      cpu_.store(ClockSeconds(CLOCK_THREAD_CPUTIME_ID) - start, std::memory_order_relaxed);
     }
   }
 
@@ -160,7 +156,7 @@ class PtyResponder {
   void Run() {
     std::uint8_t buffer[4096];
     std::size_t have = 0;
-    const double start = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    const double start = ClockSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (;;) {
       pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
       if (::poll(fds, 2, -1) < 0 && errno != EINTR) break;
@@ -176,7 +172,7 @@ class PtyResponder {
           ::poll(&out, 1, 100);
         }
       }
-      cpu_.store(Seconds(CLOCK_THREAD_CPUTIME_ID) - start, std::memory_order_relaxed);
+      cpu_.store(ClockSeconds(CLOCK_THREAD_CPUTIME_ID) - start, std::memory_order_relaxed);
     }
   }
 

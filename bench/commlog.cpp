@@ -3,6 +3,7 @@
 // written on close.
 //
 // The time per iteration is the time per packet (BM_LogPacket) or per saved file (BM_SaveLog).
+#include "bench/BenchMain.h"
 #include "link/CommLog.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
@@ -70,10 +71,4 @@ BENCHMARK(BM_SaveLog)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks<QCoreApplication>(argc, argv); }

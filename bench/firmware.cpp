@@ -19,6 +19,8 @@
 
 #include "app/Main.h"
 #include "app/Progress.h"
+#include "bench/BenchMain.h"
+#include "bench/Clocks.h"
 #include "link/PubComm.h"
 #include "link/VornMBus.h"
 #include "platform/ProgramFolder.h"
@@ -33,12 +35,6 @@
 namespace {
 
 constexpr int kFileSize = 1 << 20;
-
-double Seconds(clockid_t clock) {
-  timespec ts{};
-  ::clock_gettime(clock, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
 
 QByteArray Image() {
   QByteArray bytes(kFileSize, '\0');
@@ -69,19 +65,13 @@ void RunUpdates(benchmark::State& state, sim::SimPrinterCore& printer, Choose ch
   progress->OnCancelTransfer = [&form] { form->VornMBusComm()->CancelTransfer(); };
   choose(*form);
 
-  double wall = 0, gui = 0, process = 0;
+  TBenchClocks clocks;
   std::int64_t packets = 0;
   for (auto _ : state) {
     prompts->Clear();
     prompts->AnswerOpenFile(path);
     printer.ClearReceived();
-    const double wall0 = Seconds(CLOCK_MONOTONIC);
-    const double gui0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
-    const double process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-    form->UpdateProgramBtnClick();
-    wall += Seconds(CLOCK_MONOTONIC) - wall0;
-    gui += Seconds(CLOCK_THREAD_CPUTIME_ID) - gui0;
-    process += Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
+    clocks.Time([&] { form->UpdateProgramBtnClick(); });
     std::int64_t sent = 0;
     for (const sim::Packet& p : printer.Received())
       if (p[0] == 15) ++sent;
@@ -96,10 +86,10 @@ void RunUpdates(benchmark::State& state, sim::SimPrinterCore& printer, Choose ch
   FreePubComm();
   platform::SetProgramFolderForTest(QString());
   const double n = double(packets);
-  state.counters["packets_per_s"] = n / wall;
-  state.counters["gui_cpu_percent"] = 100.0 * gui / wall;
-  state.counters["process_cpu_percent"] = 100.0 * process / wall;
-  state.counters["gui_cpu_us_per_packet"] = 1e6 * gui / n;
+  state.counters["packets_per_s"] = n / clocks.wall;
+  state.counters["gui_cpu_percent"] = 100.0 * clocks.thread / clocks.wall;
+  state.counters["process_cpu_percent"] = 100.0 * clocks.process / clocks.wall;
+  state.counters["gui_cpu_us_per_packet"] = 1e6 * clocks.thread / n;
 }
 
 // The argument: the printer's answer delay in ms (0: the bare loopback round trip; 2: a printer
@@ -136,16 +126,4 @@ BENCHMARK(BM_FirmwareUpdateOverPty)->Iterations(1)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::setenv("TESSARO_LOOPBACK_ONLY", "1", 1);
-  // No real USB printer and no system serial ports are looked at.
-  ::setenv("TESSARO_USB_SYSFS", "/nonexistent/tessaro-bench/usbmisc", 1);
-  ::setenv("TESSARO_DEV_ROOT", "/nonexistent/tessaro-bench/dev", 1);
-  ::setenv("TESSARO_TTY_SYSFS", "/nonexistent/tessaro-bench/tty", 1);
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks<QApplication>(argc, argv); }

@@ -26,6 +26,8 @@
 #include "app/FirmwarePlan.h"
 #include "app/Main.h"
 #include "app/Progress.h"
+#include "bench/BenchMain.h"
+#include "bench/Clocks.h"
 #include "link/PubComm.h"
 #include "link/VornMBus.h"
 #include "platform/ProgramFolder.h"
@@ -36,12 +38,6 @@
 #include "widgets/edEditLib.h"
 
 namespace {
-
-double Seconds(clockid_t clock) {
-  timespec ts{};
-  ::clock_gettime(clock, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
 
 // A field of /proc/self/status in kB ("VmRSS", "VmHWM").
 long StatusKb(const char* field) {
@@ -105,12 +101,8 @@ bool WriteFirmware(const QString& path, long bytes) {
 int main(int argc, char** argv) {
   const long megabytes = argc > 1 ? std::atol(argv[1]) : 1;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::setenv("TESSARO_LOOPBACK_ONLY", "1", 1);
+  BenchSandbox();
   ::setenv("TESSARO_UDP_LOCAL_PORT", "0", 1);
-  ::setenv("TESSARO_USB_SYSFS", "/nonexistent/tessaro-bench/usbmisc", 1);
-  ::setenv("TESSARO_DEV_ROOT", "/nonexistent/tessaro-bench/dev", 1);
-  ::setenv("TESSARO_TTY_SYSFS", "/nonexistent/tessaro-bench/tty", 1);
 
   std::uint16_t port = 0;
   const pid_t printer = megabytes > 0 ? StartPrinter(&port) : 0;
@@ -138,9 +130,9 @@ int main(int argc, char** argv) {
   std::printf("firmware %ld MB: idle VmRSS %.1f MB, VmHWM %.1f MB\n", megabytes, idleRss / 1024.0, idleHwm / 1024.0);
   if (megabytes > 0) {
     prompts->AnswerOpenFile(path);
-    const double wall0 = Seconds(CLOCK_MONOTONIC), gui0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    const double wall0 = ClockSeconds(CLOCK_MONOTONIC), gui0 = ClockSeconds(CLOCK_THREAD_CPUTIME_ID);
     form->UpdateProgramBtnClick();
-    const double wall = Seconds(CLOCK_MONOTONIC) - wall0, gui = Seconds(CLOCK_THREAD_CPUTIME_ID) - gui0;
+    const double wall = ClockSeconds(CLOCK_MONOTONIC) - wall0, gui = ClockSeconds(CLOCK_THREAD_CPUTIME_ID) - gui0;
     const bool ok = prompts->MessageTexts().contains(QStringLiteral("升级程序成功!"));
     const long hwm = StatusKb("VmHWM");
     const double packets = double(bytes / 256 + 1);

@@ -22,6 +22,8 @@
 
 #include "app/Main.h"
 #include "app/MainFlash.h"
+#include "bench/BenchMain.h"
+#include "bench/Clocks.h"
 #include "link/MBusComm.h"
 #include "link/PubComm.h"
 #include "platform/ProgramFolder.h"
@@ -33,12 +35,6 @@
 namespace {
 
 constexpr std::size_t kFlashSize = 2u << 20;
-
-double Seconds(clockid_t clock) {
-  timespec ts{};
-  ::clock_gettime(clock, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
 
 double PeakRssMib() {
   rusage usage{};
@@ -78,12 +74,12 @@ void BM_FlashReadOverPty(benchmark::State& state) {
       if (pty.Read(9, 5000).size() == 9) pty.Write(answer, 60000);
     });
     const double rss0 = PeakRssMib();
-    const double wall0 = Seconds(CLOCK_MONOTONIC);
-    const double gui0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    const double wall0 = ClockSeconds(CLOCK_MONOTONIC);
+    const double gui0 = ClockSeconds(CLOCK_THREAD_CPUTIME_ID);
     button->click();
     platform::Pump::WaitUntil([&form] { return !form->FlashRead().Running(); }, 60000);
-    wall += Seconds(CLOCK_MONOTONIC) - wall0;
-    gui += Seconds(CLOCK_THREAD_CPUTIME_ID) - gui0;
+    wall += ClockSeconds(CLOCK_MONOTONIC) - wall0;
+    gui += ClockSeconds(CLOCK_THREAD_CPUTIME_ID) - gui0;
     if (rssGrowth < 0) rssGrowth = PeakRssMib() - rss0;
     printer.join();
     QFile file(target);
@@ -108,16 +104,4 @@ BENCHMARK(BM_FlashReadOverPty)->Iterations(3)->Unit(benchmark::kMillisecond)->Us
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::setenv("TESSARO_LOOPBACK_ONLY", "1", 1);
-  // No real USB printer and no system serial ports are looked at.
-  ::setenv("TESSARO_USB_SYSFS", "/nonexistent/tessaro-bench/usbmisc", 1);
-  ::setenv("TESSARO_DEV_ROOT", "/nonexistent/tessaro-bench/dev", 1);
-  ::setenv("TESSARO_TTY_SYSFS", "/nonexistent/tessaro-bench/tty", 1);
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks<QApplication>(argc, argv); }

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "bench/BenchFont.h"
+#include "bench/BenchMain.h"
 #include "fonttool/FontFile.h"
 #include "fonttool/PaintBox.h"
 #include "fonttool/UniFont.h"
@@ -99,12 +100,4 @@ BENCHMARK(BM_IdleEvents)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::setenv("TESSARO_LOOPBACK_ONLY", "1", 1);
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks<QApplication>(argc, argv); }

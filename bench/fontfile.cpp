@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "bench/BenchFont.h"
+#include "bench/BenchMain.h"
 #include "fonttool/FontFile.h"
 
 namespace {
@@ -128,10 +129,4 @@ BENCHMARK_CAPTURE(BM_OpenText, c, "font.c")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks<QCoreApplication>(argc, argv); }

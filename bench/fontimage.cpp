@@ -18,6 +18,8 @@
 
 #include "app/Main.h"
 #include "app/Progress.h"
+#include "bench/BenchMain.h"
+#include "bench/Clocks.h"
 #include "fonttool/FontImage.h"
 #include "link/PubComm.h"
 #include "link/VornMBus.h"
@@ -28,12 +30,6 @@
 #include "widgets/edEditLib.h"
 
 namespace {
-
-double Seconds(clockid_t clock) {
-  timespec ts{};
-  ::clock_gettime(clock, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
 
 QString ShippedData() { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
 
@@ -85,18 +81,12 @@ void BM_DownloadShippedFontOverUdp(benchmark::State& state) {
   form->findChild<QLineEdit*>(QStringLiteral("IPAddrEd"))->setText(QStringLiteral("127.0.0.1"));
   form->findChild<TedCurrencyEdit*>(QStringLiteral("IPPortEd"))->setText(QString::number(printer.Port()));
 
-  double wall = 0, gui = 0, process = 0;
+  TBenchClocks clocks;
   std::int64_t sent = 0;
   for (auto _ : state) {
     prompts->Clear();
     printer.Core().ClearReceived();
-    const double wall0 = Seconds(CLOCK_MONOTONIC);
-    const double gui0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
-    const double process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-    form->DownloadDataBtnClick();
-    wall += Seconds(CLOCK_MONOTONIC) - wall0;
-    gui += Seconds(CLOCK_THREAD_CPUTIME_ID) - gui0;
-    process += Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
+    clocks.Time([&] { form->DownloadDataBtnClick(); });
     // The packets of command 63 but the first, which starts the download.
     std::int64_t fontBlocks = -1;
     for (const sim::Packet& p : printer.Core().Received())
@@ -112,10 +102,10 @@ void BM_DownloadShippedFontOverUdp(benchmark::State& state) {
   FreePubComm();
   platform::SetProgramFolderForTest(QString());
   const double n = double(sent);
-  state.counters["blocks_per_s"] = n / wall;
-  state.counters["gui_cpu_percent"] = 100.0 * gui / wall;
-  state.counters["process_cpu_percent"] = 100.0 * process / wall;
-  state.counters["gui_cpu_us_per_block"] = 1e6 * gui / n;
+  state.counters["blocks_per_s"] = n / clocks.wall;
+  state.counters["gui_cpu_percent"] = 100.0 * clocks.thread / clocks.wall;
+  state.counters["process_cpu_percent"] = 100.0 * clocks.process / clocks.wall;
+  state.counters["gui_cpu_us_per_block"] = 1e6 * clocks.thread / n;
 }
 
 BENCHMARK(BM_BuildShippedFontImage)->Unit(benchmark::kMicrosecond);
@@ -123,15 +113,4 @@ BENCHMARK(BM_DownloadShippedFontOverUdp)->Arg(0)->Arg(2)->Iterations(3)->Unit(be
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::setenv("TESSARO_LOOPBACK_ONLY", "1", 1);
-  ::setenv("TESSARO_USB_SYSFS", "/nonexistent/tessaro-bench/usbmisc", 1);
-  ::setenv("TESSARO_DEV_ROOT", "/nonexistent/tessaro-bench/dev", 1);
-  ::setenv("TESSARO_TTY_SYSFS", "/nonexistent/tessaro-bench/tty", 1);
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks<QApplication>(argc, argv); }

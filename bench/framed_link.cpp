@@ -12,6 +12,7 @@
 // responder: for the link, the GUI thread and the serial link's threads); gui_cpu_us_per_packet
 // (the calling thread alone). After the runs, main prints the ratios link / loop pair by pair
 // (run with --benchmark_repetitions=N; the default here is 5, interleaved).
+#include "bench/BenchMain.h"
 #include "bench/ReferenceLoop.h"
 #include "link/VornMBus.h"
 #include "platform/ProgramFolder.h"
@@ -206,8 +207,7 @@ void PrintRatios(const std::string& link, const std::string& loop) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::setenv("TESSARO_LOOPBACK_ONLY", "1", 1);
+  BenchSandbox();
   QApplication application(argc, argv);
   // Pairs need several runs, interleaved so that a slow spell of the machine hits both sides.
   std::vector<char*> args(argv, argv + argc);

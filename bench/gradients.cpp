@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <cstdlib>
 
+#include "bench/BenchMain.h"
 #include "widgets/UiGraphics.h"
 
 namespace {
@@ -65,11 +66,4 @@ BENCHMARK(PerPixelReference)->Args({1024, 768})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks<QGuiApplication>(argc, argv); }

@@ -17,17 +17,13 @@
 #include <time.h>
 
 #include "app/Main.h"
+#include "bench/BenchMain.h"
+#include "bench/Clocks.h"
 #include "link/PubComm.h"
 #include "platform/ProgramFolder.h"
 #include "tests/support/ScriptedPrompter.h"
 
 namespace {
-
-double Seconds() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
 
 const QString kLine = QStringLiteral("Send(Len=0003):10 04 01 ");
 
@@ -62,13 +58,13 @@ void BM_AppendLog(benchmark::State& state) {
   double wall = 0;
   std::int64_t lines = 0;
   for (auto _ : state) {
-    const double t0 = Seconds();
+    const double t0 = ClockSeconds(CLOCK_MONOTONIC);
     for (int i = 0; i < kLines; ++i) {
       form->AppendLog(kLine);
       if (i % every == 0) QApplication::processEvents();
     }
     QApplication::processEvents();
-    wall += Seconds() - t0;
+    wall += ClockSeconds(CLOCK_MONOTONIC) - t0;
     lines += kLines;
   }
   state.counters["us_per_line"] = 1e6 * wall / double(lines);
@@ -84,15 +80,4 @@ BENCHMARK(BM_AppendLog)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::setenv("TESSARO_LOOPBACK_ONLY", "1", 1);
-  ::setenv("TESSARO_USB_SYSFS", "/nonexistent/tessaro-bench/usbmisc", 1);
-  ::setenv("TESSARO_DEV_ROOT", "/nonexistent/tessaro-bench/dev", 1);
-  ::setenv("TESSARO_TTY_SYSFS", "/nonexistent/tessaro-bench/tty", 1);
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks<QApplication>(argc, argv); }

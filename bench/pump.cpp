@@ -1,5 +1,7 @@
 // CPU cost of waiting in the pump while nothing happens. Each case waits 3 s; the counter
 // "cpu_percent" is the process CPU time spent during the wait as a share of one core.
+#include "bench/BenchMain.h"
+#include "bench/Clocks.h"
 #include "platform/Pump.h"
 
 #include <benchmark/benchmark.h>
@@ -11,27 +13,15 @@
 
 namespace {
 
-double ProcessCpuSeconds() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double WallSeconds() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 template <typename WaitFn>
 void MeasureIdleWait(benchmark::State& state, WaitFn wait) {
   double cpu = 0, wall = 0;
   for (auto _ : state) {
-    const double cpu0 = ProcessCpuSeconds();
-    const double wall0 = WallSeconds();
+    const double cpu0 = ClockSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double wall0 = ClockSeconds(CLOCK_MONOTONIC);
     wait();
-    cpu += ProcessCpuSeconds() - cpu0;
-    wall += WallSeconds() - wall0;
+    cpu += ClockSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+    wall += ClockSeconds(CLOCK_MONOTONIC) - wall0;
   }
   state.counters["cpu_percent"] = 100.0 * cpu / wall;
   state.counters["cpu_ms_per_wait"] = 1000.0 * cpu / static_cast<double>(state.iterations());
@@ -61,11 +51,4 @@ BENCHMARK(BM_WaitWithSlowTimer3s)->Iterations(2)->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks<QApplication>(argc, argv); }
