@@ -7,5 +7,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-languages}
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DTESSARO_TESTS=OFF >/dev/null
-cmake --build "$build" --target make_fonts -j8 >/dev/null
+cmake --build "$build" --target make_fonts -j"$("$root/scripts/build-jobs.sh" 1)" >/dev/null
 "$build/bin/make_fonts" "$root/data" "$@"

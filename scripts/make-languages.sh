@@ -5,5 +5,5 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-languages}
 cmake -S "$root" -B "$build" -DTESSARO_TESTS=OFF >/dev/null
-cmake --build "$build" --target make_languages -j8 >/dev/null
+cmake --build "$build" --target make_languages -j"$("$root/scripts/build-jobs.sh" 1)" >/dev/null
 "$build/bin/make_languages" "$root/data"
