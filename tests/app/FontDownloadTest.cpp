@@ -23,10 +23,10 @@
 #include "fonttool/FontImage.h"
 #include "fonttool/UniFont.h"
 #include "link/VornMBus.h"
+#include "tests/app/MainWindowFixture.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/SimPrinter.h"
 #include "tests/support/SimPrinterPty.h"
-#include "tests/support/app/WindowFixture.h"
 #include "widgets/UiGroupBar.h"
 #include "widgets/UiRadioGroups.h"
 
@@ -78,26 +78,9 @@ std::vector<std::string> FontDownload(int blocks, bool modelCheck = false) {
   return s;
 }
 
-class FontDownloadTest : public WindowFixture {
+class FontDownloadTest : public MainWindowFixture {
  protected:
-  TMainForm& Open() {
-    WindowFixture::Open();
-    OpenProgress();
-    Link().NetUDP().SetLocalPort(0);
-    return *form;
-  }
-  TVornMBusComm& Link() const { return *form->VornMBusComm(); }
-
-  void UseUdp() {
-    Get<TUiRadioGroup>("CommRG")->SetItemIndex(0);
-    Get<QLineEdit>("IPAddrEd")->setText(QStringLiteral("127.0.0.1"));
-    Get<QLineEdit>("IPPortEd")->setText(QString::number(udp.Port()));
-  }
-  void UseSerial(const QString& path) {
-    Get<TUiRadioGroup>("CommRG")->SetItemIndex(1);
-    Get<QComboBox>("PortCB")->setEditText(path);
-    Get<QComboBox>("BaudRateCB")->setCurrentIndex(7);  // 115200
-  }
+  void UseUdp() { UseTcpPort(udp.Port()); }
   void OneQuickTry() {
     Link().SetRetryCount(0);
     Link().SetRetryInterval(1000);

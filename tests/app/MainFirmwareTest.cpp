@@ -68,8 +68,7 @@ class Firmware : public MainWindowFixture {
     MainWindowFixture::SetUp();
     qputenv("TESSARO_RAW_PORT", QByteArray::number(recorder.Port()));
     Open();
-    UseTcp();
-    Get<TedCurrencyEdit>("IPPortEd")->setText(QString::number(printer.Port()));
+    UseTcpPort(printer.Port());
     form->VornMBusComm()->SetRetryCount(1);
     printer.Core().SetModel("RV4T6-SIM");
   }

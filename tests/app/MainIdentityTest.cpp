@@ -71,8 +71,7 @@ class CommTest : public MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     Open();
-    UseTcp();
-    Get<TedCurrencyEdit>("IPPortEd")->setText(QString::number(printer.Port()));
+    UseTcpPort(printer.Port());
     // Two tries of a second each: a silent step costs 2 s, and a step meant to be answered has a
     // full second for it even on a loaded machine (a late answer would resend the packet and
     // shift the printer's queued behaviours onto the wrong steps).

@@ -47,12 +47,10 @@ class LogoPageTest : public MainWindowFixture {
  protected:
   TMainForm& Open() {
     MainWindowFixture::Open();
-    Link().NetUDP().SetLocalPort(0);
     Link().SetRetryCount(0);
     Link().SetRetryInterval(1000);
     return *form;
   }
-  TVornMBusComm& Link() const { return *form->VornMBusComm(); }
   QString Pane() const { return Get<TUiStatusPane>("rspMsg")->Caption(); }
 
   // Opens a bitmap as the open dialog would.
@@ -103,8 +101,7 @@ TEST_F(LogoPageTest, AnOpenedBitmapIsShownScaledAndItsSizeGoesIntoTheFields) {
 TEST_F(LogoPageTest, DownloadWithoutABitmapAsksForOneAndSendsNothing) {
   sim::SimPrinterUdp udp;
   Open();
-  UseTcp();
-  Get<QLineEdit>("IPPortEd")->setText(QString::number(udp.Port()));
+  UseTcpPort(udp.Port());
   Get<QPushButton>("btnDownLogo")->click();
   ASSERT_EQ(prompts->Requests().size(), 1u);
   EXPECT_EQ(prompts->Requests()[0].text, "请先打开Logo文件");
@@ -117,8 +114,7 @@ TEST_F(LogoPageTest, DownloadWithoutABitmapAsksForOneAndSendsNothing) {
 TEST_F(LogoPageTest, TheSavedOneBitBitmapMayHoldEightKilobytes) {
   sim::SimPrinterUdp udp;
   Open();
-  UseTcp();
-  Get<QLineEdit>("IPPortEd")->setText(QString::number(udp.Port()));
+  UseTcpPort(udp.Port());
   OpenBitmap(256, 255);
   Get<QPushButton>("btnDownLogo")->click();
   EXPECT_EQ(prompts->MessageTexts(), QStringList{"File sizes more than 8k!"});
@@ -186,8 +182,7 @@ class LogoTransfer : public LogoPageTest, public ::testing::WithParamInterface<C
     Open();
     switch (channel) {
       case Channel::Udp:
-        UseTcp();
-        Get<QLineEdit>("IPPortEd")->setText(QString::number(udp.Port()));
+        UseTcpPort(udp.Port());
         break;
       case Channel::Serial: UseSerial(pty->DevicePath()); break;
       case Channel::UsbVirtualCom:
@@ -292,8 +287,7 @@ TEST_F(LogoPageTest, TheRowFormatGoesOutWithCommand34) {
   sim::SimPrinterUdp udp;
   udp.Core().SetModel("RV4T6-80");
   Open();
-  UseTcp();
-  Get<QLineEdit>("IPPortEd")->setText(QString::number(udp.Port()));
+  UseTcpPort(udp.Port());
   OpenBitmap(24, 4);  // 256 + 4 x 3 bytes: 2 blocks
   Get<QPushButton>("btnDownloadLogoHor")->click();
   EXPECT_EQ(Sequence(udp.Core().Received()), (std::vector<std::string>{"14.1", "14.16", "34.0", "34.1", "14.2"}));
@@ -400,8 +394,7 @@ TEST_F(LogoPageTest, TheDownloadFormUsesTheWindowsLinkChannelAndDialog) {
   sim::SimPrinterUdp udp;
   udp.Core().SetModel("RV4T6-80");
   Open();
-  UseTcp();
-  Get<QLineEdit>("IPPortEd")->setText(QString::number(udp.Port()));
+  UseTcpPort(udp.Port());
   const QString bitmap = folder.FilePath("form.bmp");
   ASSERT_TRUE(SaveBitmap(bitmap, 16, 16));
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <cstdint>
 #include <memory>
 
 #include "app/Main.h"
@@ -32,22 +33,38 @@ class MainWindowFixture : public WindowFixture {
     return *form;
   }
 
+  TVornMBusComm& Link() const { return *form->VornMBusComm(); }
+
   // Channel page choices.
   void UseTcp(const QString& address = QStringLiteral("127.0.0.1")) {
     Get<TUiRadioGroup>("CommRG")->SetItemIndex(0);
     Get<QLineEdit>("IPAddrEd")->setText(address);
   }
+  // TCP/IP to a printer (simulated or recording) on a port of its own.
+  void UseTcpPort(std::uint16_t port, const QString& address = QStringLiteral("127.0.0.1")) {
+    UseTcp(address);
+    Get<QLineEdit>("IPPortEd")->setText(QString::number(port));
+  }
   void UseSerial(const QString& path, const char* baud = "115200") {
     Get<TUiRadioGroup>("CommRG")->SetItemIndex(1);
-    Get<QComboBox>("PortCB")->setEditText(path);
-    auto* baudRate = Get<QComboBox>("BaudRateCB");
-    baudRate->setCurrentIndex(baudRate->findText(QString::fromLatin1(baud)));
+    SetSerialPort(path, baud);
+  }
+  // USB as a virtual COM port: the serial port settings apply.
+  void UseUsbVirtualCom(const QString& path, const char* baud = "115200") {
+    Get<TUiRadioGroup>("CommRG")->SetItemIndex(2);
+    Get<TUiRadioGroup>("rgbCommSetUSB")->SetItemIndex(0);
+    SetSerialPort(path, baud);
   }
   void UseUsbPrinter() {
     Get<TUiRadioGroup>("CommRG")->SetItemIndex(2);
     Get<TUiRadioGroup>("rgbCommSetUSB")->SetItemIndex(1);
   }
   void UseBluetooth() { Get<TUiRadioGroup>("CommRG")->SetItemIndex(3); }
+  void SetSerialPort(const QString& path, const char* baud) {
+    Get<QComboBox>("PortCB")->setEditText(path);
+    auto* baudRate = Get<QComboBox>("BaudRateCB");
+    baudRate->setCurrentIndex(baudRate->findText(QString::fromLatin1(baud)));
+  }
 
   void SetMemo(const QString& text, bool hex) {
     Get<QPlainTextEdit>("MemoSendData")->setPlainText(text);

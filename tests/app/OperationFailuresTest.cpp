@@ -47,8 +47,7 @@ class OperationFailures : public MainWindowFixture {
  protected:
   void OpenAt(const QString& address) {
     Open();
-    UseTcp(address);
-    Get<TedCurrencyEdit>("IPPortEd")->setText(QString::number(printer.Port()));
+    UseTcpPort(printer.Port(), address);
     // A full second for each answer, so that an answered packet is never sent twice.
     form->VornMBusComm()->SetRetryInterval(1000);
     form->VornMBusComm()->SetRetryCount(1);

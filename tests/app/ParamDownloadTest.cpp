@@ -30,13 +30,13 @@
 #include "link/PubComm.h"
 #include "link/VornMBus.h"
 #include "platform/CodePage.h"
+#include "tests/app/MainWindowFixture.h"
 #include "tests/support/FakeBthClient.h"
 #include "tests/support/FakeUsbTree.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/SimPrinter.h"
 #include "tests/support/SimPrinterPty.h"
 #include "tests/support/TempProgramFolder.h"
-#include "tests/support/app/WindowFixture.h"
 #include "widgets/UiRadioGroups.h"
 #include "widgets/UiTabs.h"
 
@@ -120,37 +120,14 @@ QString LogHex(const QByteArray& bytes) {
   return out;
 }
 
-class ParamDownloadTest : public WindowFixture {
+class ParamDownloadTest : public MainWindowFixture {
  protected:
   void SetUp() override {
-    WindowFixture::SetUp();
+    MainWindowFixture::SetUp();
     udp.Core().SetModel("RV4T6-80");
   }
 
-  TMainForm& Open() {
-    WindowFixture::Open();
-    OpenProgress();
-    Link().NetUDP().SetLocalPort(0);
-    return *form;
-  }
-
-  TVornMBusComm& Link() const { return *form->VornMBusComm(); }
-
-  void UseUdp() {
-    Get<TUiRadioGroup>("CommRG")->SetItemIndex(0);
-    Get<QLineEdit>("IPAddrEd")->setText(QStringLiteral("127.0.0.1"));
-    Get<QLineEdit>("IPPortEd")->setText(QString::number(udp.Port()));
-  }
-  void UseSerial(const QString& path, bool usbVirtualCom = false) {
-    Get<TUiRadioGroup>("CommRG")->SetItemIndex(usbVirtualCom ? 2 : 1);
-    Get<TUiRadioGroup>("rgbCommSetUSB")->SetItemIndex(0);
-    Get<QComboBox>("PortCB")->setEditText(path);
-    Get<QComboBox>("BaudRateCB")->setCurrentIndex(7);  // 115200
-  }
-  void UseUsbPrinter() {
-    Get<TUiRadioGroup>("CommRG")->SetItemIndex(2);
-    Get<TUiRadioGroup>("rgbCommSetUSB")->SetItemIndex(1);
-  }
+  void UseUdp() { UseTcpPort(udp.Port()); }
   // Failing steps end quickly: one try each. The one try still gives a busy machine (parallel
   // tests, sanitizers) a full second to answer the steps that are meant to succeed.
   void OneQuickTry() {
@@ -260,7 +237,7 @@ TEST_P(DownloadRoad, WritesBothBlocksAndEndsWithTheSuccessMessage) {
   switch (c.channel) {
     case Channel::Udp: UseUdp(); break;
     case Channel::Serial: UseSerial(pty->DevicePath()); break;
-    case Channel::UsbVirtualCom: UseSerial(pty->DevicePath(), true); break;
+    case Channel::UsbVirtualCom: UseUsbVirtualCom(pty->DevicePath()); break;
     case Channel::UsbPrinter: UseUsbPrinter(); break;
     case Channel::Bluetooth:
       Get<TUiRadioGroup>("CommRG")->SetItemIndex(3);
