@@ -1,9 +1,10 @@
 #include "tests/support/SimPrinter.h"
 
+#include "tests/support/DueQueue.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
-#include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -17,12 +18,6 @@ namespace {
 
 constexpr std::uint8_t kAck = 0x02;
 constexpr std::uint8_t kRefusal = 0x55;
-
-std::int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 std::uint16_t Parameter(const Packet& packet) {
   return static_cast<std::uint16_t>(packet[1] | (packet[2] << 8));
@@ -361,15 +356,10 @@ SimPrinterUdp::~SimPrinterUdp() {
 }
 
 void SimPrinterUdp::Run() {
-  std::vector<Pending> pending;
+  DueQueue<Pending> pending;
   std::uint8_t buffer[4096];
   for (;;) {
-    int timeout = -1;
-    if (!pending.empty()) {
-      const auto next = std::min_element(pending.begin(), pending.end(),
-                                         [](const Pending& a, const Pending& b) { return a.dueMs < b.dueMs; });
-      timeout = static_cast<int>(std::max<std::int64_t>(0, next->dueMs - NowMs()));
-    }
+    const int timeout = pending.TimeoutMs();
     pollfd fds[2] = {{socket_, POLLIN, 0}, {wake_, POLLIN, 0}};
     const int ready = ::poll(fds, 2, timeout);
     if (ready < 0 && errno != EINTR) return;
@@ -390,25 +380,20 @@ void SimPrinterUdp::Run() {
         std::copy(buffer, buffer + 259, packet.begin());
         const std::int64_t now = NowMs();
         for (Output& o : core_.AnswerPacket(packet)) {
-          pending.push_back({now + o.delayMs, std::move(o.bytes), from.sin_addr.s_addr, from.sin_port});
+          pending.Add({now + o.delayMs, std::move(o.bytes), from.sin_addr.s_addr, from.sin_port});
         }
       }
     }
 
     // Send everything that is due, in due order.
-    std::stable_sort(pending.begin(), pending.end(),
-                     [](const Pending& a, const Pending& b) { return a.dueMs < b.dueMs; });
-    const std::int64_t now = NowMs();
-    auto it = pending.begin();
-    for (; it != pending.end() && it->dueMs <= now; ++it) {
+    pending.SendDue([this](const Pending& item) {
       sockaddr_in to{};
       to.sin_family = AF_INET;
-      to.sin_addr.s_addr = it->toAddress;
-      to.sin_port = it->toPort;
-      ::sendto(socket_, it->bytes.data(), it->bytes.size(), 0, reinterpret_cast<sockaddr*>(&to),
-               sizeof to);
-    }
-    pending.erase(pending.begin(), it);
+      to.sin_addr.s_addr = item.toAddress;
+      to.sin_port = item.toPort;
+      ::sendto(socket_, item.bytes.data(), item.bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+      return true;
+    });
   }
 }
 

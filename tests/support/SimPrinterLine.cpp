@@ -1,8 +1,9 @@
 #include "tests/support/SimPrinterLine.h"
 
+#include "tests/support/DueQueue.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -11,12 +12,6 @@
 namespace sim {
 
 namespace {
-
-std::int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 struct Pending {
   std::int64_t dueMs;
@@ -72,15 +67,10 @@ bool SimPrinterLine::WriteAll(const std::vector<std::uint8_t>& bytes) {
 }
 
 void SimPrinterLine::Run() {
-  std::vector<Pending> pending;
+  DueQueue<Pending> pending;
   std::uint8_t buffer[4096];
   for (;;) {
-    int timeout = -1;
-    if (!pending.empty()) {
-      const auto next = std::min_element(pending.begin(), pending.end(),
-                                         [](const Pending& a, const Pending& b) { return a.dueMs < b.dueMs; });
-      timeout = static_cast<int>(std::max<std::int64_t>(0, next->dueMs - NowMs()));
-    }
+    const int timeout = pending.TimeoutMs();
     pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
     const int ready = ::poll(fds, 2, timeout);
     if (ready < 0 && errno != EINTR) return;
@@ -93,7 +83,7 @@ void SimPrinterLine::Run() {
           // The other end has gone (a pty whose device end is closed reads as an error).
           if ((fds[0].revents & POLLHUP) || n == 0) {
             hungUp_ = true;
-            if (pending.empty()) return;
+            if (pending.Empty()) return;
           }
           break;
         }
@@ -113,24 +103,17 @@ void SimPrinterLine::Run() {
             const std::size_t from = size * static_cast<std::size_t>(p) / static_cast<std::size_t>(pieces);
             const std::size_t to = size * static_cast<std::size_t>(p + 1) / static_cast<std::size_t>(pieces);
             if (from == to) continue;
-            pending.push_back({now + o.delayMs + p * gap,
+            pending.Add({now + o.delayMs + p * gap,
                                std::vector<std::uint8_t>(o.bytes.begin() + static_cast<std::ptrdiff_t>(from),
                                                          o.bytes.begin() + static_cast<std::ptrdiff_t>(to))});
           }
         }
       }
     }
-    if (hungUp_ && pending.empty()) return;
+    if (hungUp_ && pending.Empty()) return;
 
     // Write everything that is due, in due order.
-    std::stable_sort(pending.begin(), pending.end(),
-                     [](const Pending& a, const Pending& b) { return a.dueMs < b.dueMs; });
-    const std::int64_t now = NowMs();
-    auto it = pending.begin();
-    for (; it != pending.end() && it->dueMs <= now; ++it) {
-      if (!WriteAll(it->bytes)) return;
-    }
-    pending.erase(pending.begin(), it);
+    if (!pending.SendDue([this](const Pending& item) { return WriteAll(item.bytes); })) return;
   }
 }
 
