@@ -5,8 +5,9 @@
 //   packets, the communication log on, as the program runs it) against the minimal responder (an
 //   instant printer), and the plain loop against the same responder; also the link against the
 //   simulated printer (argument: its answer delay in microseconds);
-// - over a pty: 4,096 SendPacket calls in RS-232 mode (seven-bit frames through the serial link's
-//   threads) against the pty responder, and the plain pty loop against the same responder.
+// - over a pty: 4,096 SendPacket calls in RS-232 mode (seven-bit frames through the serial link,
+//   the answers read in the GUI thread's event loop), with the log on and off (argument 1 / 0),
+//   against the pty responder, and the plain pty loop against the same responder.
 //
 // Counters: packets_per_s; client_cpu_us_per_packet (every thread of the process except the
 // responder: for the link, the GUI thread and the serial link's threads); gui_cpu_us_per_packet
@@ -146,7 +147,9 @@ void BM_LoopPty(benchmark::State& state) {
   ::close(fd);
 }
 
+// Argument: 1 with the communication log on (as the program runs it), 0 without.
 void BM_FramedPty(benchmark::State& state) {
+  const bool logOn = state.range(0) != 0;
   QTemporaryDir folder;
   platform::SetProgramFolderForTest(folder.path());
   PtyPair pty;
@@ -159,11 +162,11 @@ void BM_FramedPty(benchmark::State& state) {
   link.SetisModem(false);
   link.SetRetryCount(5);
   link.SetRetryInterval(3000);
-  link.LogOn = 1;
+  link.LogOn = logOn ? 1 : 0;
   for (auto _ : state) {
     const ref::Figures f = LinkSession(link, [&] { return responder.CpuSeconds(); });
     if (f.packets != kPackets) return state.SkipWithError("a packet was not acknowledged");
-    Report(state, "pty link", f);
+    Report(state, logOn ? "pty link" : "pty link, log off", f);
   }
   platform::SetProgramFolderForTest(QString());
 }
@@ -172,7 +175,7 @@ BENCHMARK(BM_LoopUdp)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_FramedUdp)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FramedUdpSimPrinter)->Arg(0)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoopPty)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FramedPty)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FramedPty)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -229,5 +232,6 @@ int main(int argc, char** argv) {
   PrintRatios("udp link, log off", "udp loop");
   PrintRatios("udp link, simulated printer 0 us", "udp loop");
   PrintRatios("pty link", "pty loop");
+  PrintRatios("pty link, log off", "pty loop");
   return 0;
 }

@@ -68,6 +68,9 @@ class TSerialChannel {
   virtual bool ModemRequest(const QString& name) = 0;
   // Ends a SendData that is waiting for the previous block to drain; its block is not sent.
   virtual void CancelSend() {}
+  // Received bytes are read from the GUI thread's event loop (from the next Open): for a caller
+  // that only waits for answers to what it sent. A channel without a choice ignores it.
+  virtual void SetReceiveInEventLoop(bool) {}
 
   // Received bytes handed on to the owner.
   std::function<void(const std::uint8_t* data, std::size_t length)> OnReceiveNewData;

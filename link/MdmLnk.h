@@ -139,6 +139,7 @@ class TMdmLnk : public QObject, public TSerialChannel {
 
   // Ends a SendData that waits for the previous block; its block is not sent.
   void CancelSend() override;
+  void SetReceiveInEventLoop(bool on) override { comm_.SetReceiveInEventLoop(on); }
 
   QString PhoneNumber() const { return phoneNumber_; }
   bool FlgCreateThd() const { return flgCreateThd_; }

@@ -123,6 +123,7 @@ void TComm::Open() {
   platform::FdPortThreads::Device device;
   device.fd = port_.Fd();
   device.hangupOnWriteError = true;
+  device.ownerReads = receiveInEventLoop_;
   device.purgeInput = [this] { port_.FlushInput(); };
   device.purgeOutput = [this] { port_.FlushOutput(); };
   device.drainWaitMs = [this]() -> int {

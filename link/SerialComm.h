@@ -132,6 +132,13 @@ class TComm : public QObject {
   const QString& CommName() const { return commName_; }
   void SetCommName(const QString& name) { commName_ = name; }
 
+  // Received bytes are read on this (the GUI) thread from its event loop instead of by the
+  // reader thread (taken at the next Open). Saves a thread hand-over per answer for a caller that
+  // only ever waits for the answer to what it sent; what arrives while the GUI thread is busy
+  // waits in the driver's buffer, so it is not for bulk transfers.
+  void SetReceiveInEventLoop(bool on) { receiveInEventLoop_ = on; }
+  bool ReceiveInEventLoop() const { return receiveInEventLoop_; }
+
   const TCommSettings& Settings() const { return settings_; }
 
   std::uint32_t BaudRate() const { return settings_.BaudRate; }
@@ -215,6 +222,7 @@ class TComm : public QObject {
   void HandleMessage(platform::PostedMessage& message);
 
   QString commName_ = QStringLiteral("COM2");
+  bool receiveInEventLoop_ = false;
   TCommSettings settings_;
   std::uint32_t readIntervalTimeout_ = 100;
   std::uint32_t readTotalTimeoutMultiplier_ = 0;

@@ -158,6 +158,9 @@ TVornMBusComm::TVornMBusComm(QObject* owner, TFramedChannels channels) : QObject
   serial_->SetBaudRate(baudRate_);
   serial_->SetPhoneNumber(phoneNumber_);
   serial_->SetIsModem(isModem_);
+  // The printer answers each frame and sends nothing unasked, and every answer is waited for in
+  // the event loop: read there, without the reader thread's hand-over.
+  serial_->SetReceiveInEventLoop(true);
   serial_->OnReceiveNewData = [this](const std::uint8_t* bytes, std::size_t length) {
     ModemDataReceived(bytes, length);
   };

@@ -41,6 +41,8 @@ FdPortThreads::StartResult FdPortThreads::Start(Device device, MessageTarget tar
   ++session_;
   const int flags = ::fcntl(device_.fd, F_GETFL);
   directWrites_ = flags >= 0 && (flags & O_NONBLOCK) != 0;
+  // The owner's thread must never block in a read: a blocking descriptor stays with the reader.
+  ownerReads_ = device_.ownerReads && directWrites_;
   const Poster poster(std::move(target), session_);
   poster_ = poster;
 
@@ -61,11 +63,24 @@ FdPortThreads::StartResult FdPortThreads::Start(Device device, MessageTarget tar
     return StartResult::NoWriter;
   }
   running_ = true;
+  if (ownerReads_) {
+    notifier_ = std::make_unique<QSocketNotifier>(device_.fd, QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { OwnerRead(); });
+  }
   return StartResult::Ok;
 }
 
 void FdPortThreads::Stop() {
   if (!running_) return;
+  if (notifier_) {
+    notifier_->setEnabled(false);
+    // Stopped from a handler of what the notifier read: it is still on the call stack.
+    if (ownerReadDepth_ > 0) {
+      notifier_.release()->deleteLater();
+    } else {
+      notifier_.reset();
+    }
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
@@ -88,6 +103,7 @@ void FdPortThreads::Stop() {
   sendEmpty_ = true;
   device_ = Device{};
   poster_.reset();
+  ownerReads_ = false;
   running_ = false;
 }
 
@@ -106,7 +122,8 @@ bool FdPortThreads::Write(const std::uint8_t* bytes, std::size_t size) {
       if (drainMs <= 0) {
         sendEmpty_ = true;
         lock.unlock();  // never post under our lock (as the writer)
-        if (poster_->Post(kMsgSendEmpty)) return true;
+        // The owner goes on to wait for it: no wake-up is needed to deliver it.
+        if (poster_->PostHere(kMsgSendEmpty)) return true;
         lock.lock();  // the window is gone: the writer's own report fails and ends it
       }
       // The driver still sends: the writer waits for it and reports.
@@ -133,13 +150,35 @@ std::size_t FdPortThreads::WriteNow(const std::uint8_t* bytes, std::size_t size)
   return offset;
 }
 
+// Reads what the device has, at most a burst of chunks, and posts each chunk. Returns false when
+// the device hung up or failed, or the window is gone.
+bool FdPortThreads::ReadBurst(const Poster& poster, std::uint8_t* buffer, bool here) {
+  for (int i = 0; i < kChunksPerWake && !stopRequested_; ++i) {
+    const ssize_t n = ::read(device_.fd, buffer, kChunkSize);
+    if (n > 0) {
+      buffer[n] = 0;
+      const std::size_t size = static_cast<std::size_t>(n) + 1;
+      if (!(here ? poster.QueueCopyHere(kMsgReceiveData, buffer, size)
+                 : poster.PostCopy(kMsgReceiveData, buffer, size)))
+        return false;
+      if (static_cast<std::size_t>(n) < kChunkSize) return true;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    return false;  // 0 bytes: the device hung up; any other error: it failed
+  }
+  return true;
+}
+
 void FdPortThreads::ReaderMain(Poster poster) {
-  const int fd = device_.fd;
   const bool watch = device_.lineWatchMs >= 0 && device_.watchLines;
   const auto interval = std::chrono::milliseconds(std::max(device_.lineWatchMs, 1));
   auto nextWatch = Clock::now() + interval;
   std::uint8_t buffer[kChunkSize + 1];  // the chunk and the 0 byte after it
-  pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+  // With ownerReads the device is the owner's: this thread sleeps on the wake-up alone.
+  pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {device_.fd, POLLIN, 0}};
+  const nfds_t count = ownerReads_ ? 1 : 2;
 
   for (;;) {
     int timeout = -1;
@@ -147,38 +186,23 @@ void FdPortThreads::ReaderMain(Poster poster) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextWatch - Clock::now());
       timeout = static_cast<int>(std::max<std::int64_t>(0, left.count()));
     }
-    const int rc = ::poll(fds, 2, timeout);
+    const int rc = ::poll(fds, count, timeout);
     if (rc < 0) {
       if (errno == EINTR) continue;
       if (device_.hangupOnReadEnd) poster.Post(kMsgRequestHangup);
       break;
     }
-    if (fds[1].revents || stopRequested_) break;
+    if (fds[0].revents || stopRequested_) break;
     if (watch && Clock::now() >= nextWatch) {
       device_.watchLines(poster);
       nextWatch = Clock::now() + interval;
     }
-    if (rc == 0) continue;
+    if (rc == 0 || count < 2) continue;
 
-    const short events = fds[0].revents;
+    const short events = fds[1].revents;
     bool hangup = false;
     if (events & POLLIN) {
-      for (int i = 0; i < kChunksPerWake && !stopRequested_; ++i) {
-        const ssize_t n = ::read(fd, buffer, kChunkSize);
-        if (n > 0) {
-          buffer[n] = 0;
-          if (!poster.PostCopy(kMsgReceiveData, buffer, static_cast<std::size_t>(n) + 1)) {
-            hangup = true;
-            break;
-          }
-          if (static_cast<std::size_t>(n) < kChunkSize) break;
-          continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        hangup = true;  // 0 bytes: the device hung up; any other error: it failed
-        break;
-      }
+      hangup = !ReadBurst(poster, buffer, false);
     } else if (events & (POLLHUP | POLLERR | POLLNVAL)) {
       hangup = true;
     }
@@ -188,6 +212,30 @@ void FdPortThreads::ReaderMain(Poster poster) {
     }
   }
   if (device_.purgeInput) device_.purgeInput();
+}
+
+void FdPortThreads::OwnerRead() {
+  if (!running_ || !poster_) return;
+  // Copies: a handler of what was read may stop the threads or destroy this object.
+  const Poster poster = *poster_;
+  const std::weak_ptr<char> alive = token_;
+  struct Depth {
+    int& depth;
+    const std::weak_ptr<char>& alive;
+    explicit Depth(int& d, const std::weak_ptr<char>& a) : depth(d), alive(a) { ++depth; }
+    ~Depth() {
+      if (!alive.expired()) --depth;
+    }
+  } depth(ownerReadDepth_, alive);
+
+  std::uint8_t buffer[kChunkSize + 1];
+  if (!ReadBurst(poster, buffer, true)) {
+    // As the reader does when the device ends: no more reads, and the owner is asked to hang up.
+    notifier_->setEnabled(false);
+    if (device_.purgeInput) device_.purgeInput();
+    if (!stopRequested_ && device_.hangupOnReadEnd) poster.Post(kMsgRequestHangup);
+  }
+  poster.DeliverHere();  // last: nothing of this object may be used after it
 }
 
 bool FdPortThreads::WriteAll(const std::vector<std::uint8_t>& block, bool* stopped) {

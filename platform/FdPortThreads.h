@@ -17,6 +17,12 @@
 //   1027 hang-up request, 1028 modem lines changed (lparam: 8 carrier detect, 4 ring),
 //   1029 send buffer empty.
 //
+// With Device::ownerReads the owner's thread reads the device itself, from its event loop, and
+// hands each chunk to its window at once (the same 1025 messages, in order); the reader thread
+// then only watches the lines. A request/answer exchange so saves one thread hand-over per
+// answer. Only for a device that sends no more than it is asked for while the owner waits in its
+// event loop: what arrives while the owner's thread is busy stays in the driver's buffer.
+//
 // Stopping is cooperative: Stop() raises a flag, wakes both threads (eventfd, condition variable)
 // and joins them. Neither thread ever blocks anywhere else, so Stop() returns within the time of
 // one system call; the device descriptor is not closed here and must outlive Stop().
@@ -24,11 +30,13 @@
 #include "platform/MessageWindow.h"
 #include "platform/ReuseQueue.h"
 
+#include <QSocketNotifier>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -57,6 +65,14 @@ class FdPortThreads {
     bool PostCopy(unsigned number, const std::uint8_t* bytes, std::size_t size) const {
       return target_.PostCopy(number, bytes, size, session_, 0);
     }
+    // On the owner's thread: posts without a wake-up (MessageTarget::PostHere).
+    bool PostHere(unsigned number) const { return target_.PostHere(number, session_, 0); }
+    // On the owner's thread: queues a copy without a wake-up, and hands what was queued to the
+    // window's handler now.
+    bool QueueCopyHere(unsigned number, const std::uint8_t* bytes, std::size_t size) const {
+      return target_.QueueCopyHere(number, bytes, size, session_, 0);
+    }
+    void DeliverHere() const { target_.DeliverHere(); }
 
    private:
     MessageTarget target_;
@@ -82,6 +98,8 @@ class FdPortThreads {
     // Milliseconds to wait before the driver has sent what was written: 0 when nothing is left,
     // < 0 when the driver cannot tell. The writer reports the empty queue only after this.
     std::function<int()> drainWaitMs;
+    // The owner's thread reads the device from its event loop instead of the reader thread.
+    bool ownerReads = false;
   };
 
   enum class StartResult { Ok, AlreadyRunning, NoEvent, NoReader, NoWriter };
@@ -111,6 +129,10 @@ class FdPortThreads {
 
  private:
   void ReaderMain(Poster poster);
+  // The owner's read of the device when its notifier fires (ownerReads).
+  void OwnerRead();
+  // here: on the owner's thread, which delivers what was read itself.
+  bool ReadBurst(const Poster& poster, std::uint8_t* buffer, bool here);
   void WriterMain(Poster poster);
   // Writes one block; false when the device failed (or a stop came).
   bool WriteAll(const std::vector<std::uint8_t>& block, bool* stopped);
@@ -124,7 +146,11 @@ class FdPortThreads {
   bool running_ = false;  // owner's thread only
   std::intptr_t session_ = 0;
   bool directWrites_ = false;  // the descriptor is non-blocking: Write() may write it at once
+  bool ownerReads_ = false;    // the owner's thread reads the device (set at Start)
   std::optional<Poster> poster_;  // the running session's, for Write()'s own reports
+  std::unique_ptr<QSocketNotifier> notifier_;  // ownerReads: the owner's watch on the device
+  int ownerReadDepth_ = 0;  // OwnerRead() calls on the stack (a handler may wait in the loop)
+  std::shared_ptr<char> token_ = std::make_shared<char>();  // expires with this object
 
   std::mutex mutex_;
   std::condition_variable cv_;

@@ -2,9 +2,12 @@
 
 #include "platform/ReuseQueue.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
+#include <QThread>
 #include <mutex>
 
 namespace platform {
@@ -20,16 +23,32 @@ struct MessageQueueState {
   BufferPool payloads;              // guarded by mutex; payloads of handled messages
   bool alive = true;                // guarded by mutex; false once the window is gone
   bool eventPending = false;        // guarded by mutex; a wake-up event is on its way
+  bool queuedHere = false;          // guarded by mutex; on its thread's list of quiet posts
   MessageReceiver* receiver = nullptr;  // set once at creation, cleared with alive
 
   // GUI thread only.
   std::shared_ptr<const MessageWindow::Handler> handler;
   int receiverDepth = 0;  // nesting of the receiver's own event() on the call stack
 
-  bool Post(PostedMessage&& message);
+  // wake: send the window's wake-up unless one is on its way; without, the caller delivers.
+  bool Post(PostedMessage&& message, bool wake = true);
   bool PostCopy(unsigned number, const std::uint8_t* bytes, std::size_t size, std::intptr_t wparam,
-                std::intptr_t lparam);
+                std::intptr_t lparam, bool wake = true);
   void Deliver(const std::shared_ptr<MessageQueueState>& self);
+};
+
+// The windows of this thread with messages posted without a wake-up (PostHere), and the hook
+// that sends their wake-up should the thread's event loop go to sleep before a wait of ours
+// delivered them.
+struct QuietPosts {
+  std::vector<std::weak_ptr<MessageQueueState>> states;
+  QPointer<QAbstractEventDispatcher> hooked;
+  static QuietPosts& ThisThread() {
+    thread_local QuietPosts posts;
+    return posts;
+  }
+  void Add(const std::shared_ptr<MessageQueueState>& state);
+  void WakeAll();
 };
 
 const QEvent::Type kDeliverEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -53,11 +72,11 @@ class MessageReceiver : public QObject {
   std::weak_ptr<MessageQueueState> state_;
 };
 
-bool MessageQueueState::Post(PostedMessage&& message) {
+bool MessageQueueState::Post(PostedMessage&& message, bool wake) {
   std::lock_guard<std::mutex> lock(mutex);
   if (!alive) return false;
   queue.Push(std::move(message));
-  if (!eventPending) {
+  if (wake && !eventPending) {
     eventPending = true;
     // Under the lock: the window cannot delete the receiver between the check and the post.
     QCoreApplication::postEvent(receiver, new QEvent(kDeliverEvent));
@@ -65,8 +84,32 @@ bool MessageQueueState::Post(PostedMessage&& message) {
   return true;
 }
 
+void QuietPosts::Add(const std::shared_ptr<MessageQueueState>& state) {
+  states.push_back(state);
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+  if (!dispatcher || hooked == dispatcher) return;
+  hooked = dispatcher;
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+                   [] { ThisThread().WakeAll(); }, Qt::DirectConnection);
+}
+
+void QuietPosts::WakeAll() {
+  std::vector<std::weak_ptr<MessageQueueState>> taken;
+  taken.swap(states);
+  for (const auto& weak : taken) {
+    const auto state = weak.lock();
+    if (!state) continue;
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->queuedHere = false;
+    if (state->alive && !state->queue.Empty() && !state->eventPending) {
+      state->eventPending = true;
+      QCoreApplication::postEvent(state->receiver, new QEvent(kDeliverEvent));
+    }
+  }
+}
+
 bool MessageQueueState::PostCopy(unsigned number, const std::uint8_t* bytes, std::size_t size,
-                                 std::intptr_t wparam, std::intptr_t lparam) {
+                                 std::intptr_t wparam, std::intptr_t lparam, bool wake) {
   PostedMessage message;
   message.number = number;
   message.wparam = wparam;
@@ -76,7 +119,7 @@ bool MessageQueueState::PostCopy(unsigned number, const std::uint8_t* bytes, std
     if (!alive) return false;
     message.data = payloads.Copy(bytes, size);
   }
-  return Post(std::move(message));
+  return Post(std::move(message), wake);
 }
 
 // Delivers one message at a time, so that a handler that waits in the event loop (and so
@@ -123,6 +166,63 @@ bool MessageTarget::PostCopy(unsigned number, const std::uint8_t* bytes, std::si
                              std::intptr_t wparam, std::intptr_t lparam) const {
   if (!state_) return false;
   return state_->PostCopy(number, bytes, size, wparam, lparam);
+}
+
+bool MessageTarget::PostHere(unsigned number, std::intptr_t wparam, std::intptr_t lparam) const {
+  if (!state_) return false;
+  PostedMessage message;
+  message.number = number;
+  message.wparam = wparam;
+  message.lparam = lparam;
+  // Only the window's own thread with an event loop can deliver it later; elsewhere it is an
+  // ordinary post.
+  bool own = false;
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    if (!state_->alive) return false;
+    own = state_->receiver->thread() == QThread::currentThread();
+  }
+  if (!own || !QAbstractEventDispatcher::instance(QThread::currentThread()))
+    return state_->Post(std::move(message));
+  bool listed = false;
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    if (!state_->alive) return false;
+    state_->queue.Push(std::move(message));
+    // With a wake-up on its way the message goes with it; otherwise the thread's list holds it.
+    if (!state_->eventPending && !state_->queuedHere) {
+      state_->queuedHere = true;
+      listed = true;
+    }
+  }
+  if (listed) detail::QuietPosts::ThisThread().Add(state_);
+  return true;
+}
+
+void DeliverQuietPosts() {
+  auto& posts = detail::QuietPosts::ThisThread();
+  if (posts.states.empty()) return;
+  std::vector<std::weak_ptr<detail::MessageQueueState>> taken;
+  taken.swap(posts.states);
+  for (const auto& weak : taken) {
+    const auto state = weak.lock();
+    if (!state) continue;
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      state->queuedHere = false;
+    }
+    state->Deliver(state);
+  }
+}
+
+bool MessageTarget::QueueCopyHere(unsigned number, const std::uint8_t* bytes, std::size_t size,
+                                  std::intptr_t wparam, std::intptr_t lparam) const {
+  if (!state_) return false;
+  return state_->PostCopy(number, bytes, size, wparam, lparam, false);
+}
+
+void MessageTarget::DeliverHere() const {
+  if (state_) state_->Deliver(state_);
 }
 
 bool MessageTarget::Valid() const {

@@ -36,11 +36,26 @@ class MessageTarget {
   bool PostCopy(unsigned number, const std::uint8_t* bytes, std::size_t size, std::intptr_t wparam = 0,
                 std::intptr_t lparam = 0) const;
   bool Valid() const;
+  // On the window's own thread only: posts without sending a wake-up. The message is delivered
+  // by the next wait of Pump on this thread (DeliverQuietPosts), or else by the wake-up sent when
+  // the thread's event loop is about to sleep: a poster that returns to a wait saves the wake-up.
+  bool PostHere(unsigned number, std::intptr_t wparam = 0, std::intptr_t lparam = 0) const;
+  // On the window's own thread only: queues the message as PostCopy does but sends no wake-up;
+  // the caller delivers it with DeliverHere() before it returns to the event loop.
+  bool QueueCopyHere(unsigned number, const std::uint8_t* bytes, std::size_t size, std::intptr_t wparam = 0,
+                     std::intptr_t lparam = 0) const;
+  // On the window's own thread only: delivers every message posted so far at once, as the
+  // window's wake-up would, so that a message posted on that thread needs no wake-up. A handler
+  // may destroy the window (or whatever posted) meanwhile.
+  void DeliverHere() const;
 
  private:
   friend class MessageWindow;
   std::shared_ptr<detail::MessageQueueState> state_;
 };
+
+// Delivers what this thread posted with PostHere (Pump calls it before it sleeps).
+void DeliverQuietPosts();
 
 class MessageWindow {
  public:

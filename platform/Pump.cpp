@@ -1,5 +1,7 @@
 #include "platform/Pump.h"
 
+#include "platform/MessageWindow.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -149,6 +151,10 @@ PumpResult Pump::Wait(const PumpWait& wait) {
     if (const auto reason = Reason(wait, deadline)) return *reason;
 
     if (dispatcher) {
+      // What this thread posted quietly is due now, before the loop may sleep; it can end the
+      // wait itself.
+      DeliverQuietPosts();
+      if (const auto reason = Reason(wait, deadline)) return *reason;
       // Without a wake-up at the deadline nothing might arrive to end the sleep. The timer may
       // have fired early, for an earlier wait, or inside a nested one: this arms it again when
       // it is not due by this wait's deadline.
@@ -186,8 +192,9 @@ PumpResult Pump::Sleep(int timeoutMs, const std::atomic<bool>* stop) {
 }
 
 void Pump::ProcessPending() {
-  if (QAbstractEventDispatcher::instance(QThread::currentThread()))
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (!QAbstractEventDispatcher::instance(QThread::currentThread())) return;
+  DeliverQuietPosts();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void Pump::Wake() {

@@ -291,4 +291,128 @@ TEST(FdPortThreads, AReportThatCannotBePostedEndsTheWriter) {
   threads.Stop();
 }
 
+// Who reads the device: the reader thread reads while the owner's thread sleeps outside its event
+// loop; with ownerReads only the owner's event loop does, except on a blocking descriptor, which
+// stays with the reader so that the owner can never block in a read. Either way the bytes arrive
+// in order.
+TEST(FdPortThreads, OwnerReadsLeaveTheBytesToTheOwnersEventLoop) {
+  struct Case {
+    bool ownerReads;
+    bool nonBlocking;
+    bool readWhileOwnerSleeps;
+  };
+  for (const Case c : {Case{false, true, true}, Case{true, true, false}, Case{true, false, true}}) {
+    SCOPED_TRACE(testing::Message() << "ownerReads " << c.ownerReads << " nonBlocking " << c.nonBlocking);
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    const int fd = ::open(pty.DevicePath().toLocal8Bit().constData(),
+                          O_RDWR | O_NOCTTY | (c.nonBlocking ? O_NONBLOCK : 0));
+    ASSERT_GE(fd, 0);
+    Recorder rec;
+    FdPortThreads threads;
+    FdPortThreads::Device d;
+    d.fd = fd;
+    d.ownerReads = c.ownerReads;
+    ASSERT_EQ(threads.Start(d, rec.window.Target()), FdPortThreads::StartResult::Ok);
+    const std::vector<std::uint8_t> bytes = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+    ASSERT_TRUE(pty.Write(bytes));
+    int queued = -1;
+    for (int i = 0; i < 100; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));  // outside the event loop
+      ASSERT_EQ(::ioctl(fd, FIONREAD, &queued), 0);
+      if (c.readWhileOwnerSleeps ? queued == 0 : queued == 10) break;
+    }
+    EXPECT_EQ(queued, c.readWhileOwnerSleeps ? 0 : 10);
+    EXPECT_TRUE(Until([&] { return rec.bytes.size() >= bytes.size(); }, 2000));
+    EXPECT_EQ(rec.bytes, bytes);
+    threads.Stop();
+    ::close(fd);
+  }
+}
+
+// The device going away while the owner reads: one hang-up request, input purged, and no
+// further reads of the dead device.
+TEST(FdPortThreads, OwnerReadsEndWithOneHangupWhenTheDeviceGoes) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.Ok());
+  DeviceEnd device(pty);
+  Recorder rec;
+  FdPortThreads threads;
+  FdPortThreads::Device d;
+  d.fd = device.fd();
+  d.ownerReads = true;
+  std::atomic<int> purges{0};
+  d.purgeInput = [&] { ++purges; };
+  ASSERT_EQ(threads.Start(d, rec.window.Target()), FdPortThreads::StartResult::Ok);
+  const std::uint8_t last[] = {0x42};
+  ASSERT_TRUE(pty.Write(last, 1));
+  ASSERT_TRUE(Until([&] { return rec.bytes.size() == 1; }, 2000));
+  pty.CloseTestEnd();
+  pty.ReleaseDeviceEnd();
+  EXPECT_TRUE(Until([&] { return rec.Count(FdPortThreads::kMsgRequestHangup) > 0; }, 2000));
+  Pump::Sleep(100);
+  EXPECT_EQ(rec.Count(FdPortThreads::kMsgRequestHangup), 1);
+  EXPECT_EQ(rec.bytes, std::vector<std::uint8_t>({0x42}));
+  EXPECT_GE(purges.load(), 1);
+  threads.Stop();
+}
+
+// A handler of what the owner read may stop and restart the threads, or destroy them, while more
+// of what was read waits to be handled: the rest of the old session still arrives under its own
+// session number (the owner drops it), nothing more is read for it, and nothing crashes.
+TEST(FdPortThreads, AHandlerOfAnOwnerReadMayStopOrDestroyTheThreads) {
+  for (const bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "stopped and started again");
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    DeviceEnd device(pty);
+    auto threads = std::make_unique<FdPortThreads>();
+    FdPortThreads::Device d;
+    d.fd = device.fd();
+    d.ownerReads = true;
+    std::intptr_t first = 0;
+    std::size_t oldBytes = 0;
+    bool stopped = false;
+    std::vector<std::uint8_t> later;
+    platform::MessageWindow window;
+    window.SetHandler([&](platform::PostedMessage& m) {
+      if (m.number != FdPortThreads::kMsgReceiveData) return;
+      if (m.wparam != first) {
+        later.insert(later.end(), m.data.begin(), m.data.end() - 1);
+        return;
+      }
+      oldBytes += m.data.size() - 1;
+      if (stopped) return;
+      stopped = true;
+      if (destroy) {
+        threads.reset();
+      } else {
+        threads->Stop();
+        ASSERT_EQ(threads->Start(d, window.Target()), FdPortThreads::StartResult::Ok);
+      }
+      Pump::Sleep(20);  // waits in the loop while the stopped notifier is still on the stack
+    });
+    ASSERT_EQ(threads->Start(d, window.Target()), FdPortThreads::StartResult::Ok);
+    first = threads->Session();
+    // More than one chunk, all there before the owner's loop runs: read in one go.
+    ASSERT_TRUE(pty.Write(std::vector<std::uint8_t>(3000, 0x11)));
+    int queued = 0;
+    for (int i = 0; i < 200 && queued < 3000; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ASSERT_EQ(::ioctl(device.fd(), FIONREAD, &queued), 0);
+    }
+    ASSERT_EQ(queued, 3000);
+    ASSERT_TRUE(Until([&] { return stopped; }, 2000));
+    Pump::Sleep(50);
+    EXPECT_EQ(oldBytes, 3000u);
+    if (!destroy) {
+      const std::vector<std::uint8_t> next = {1, 2, 3};
+      ASSERT_TRUE(pty.Write(next));
+      EXPECT_TRUE(Until([&] { return later.size() >= 3; }, 2000));
+      EXPECT_EQ(later, next) << "the new session reads only what came after it";
+      threads->Stop();
+    }
+  }
+}
+
 }  // namespace

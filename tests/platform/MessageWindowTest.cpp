@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -138,6 +142,96 @@ TEST(MessageWindow, DeliverPendingRunsTheQueueAtOnceAndNothingTwice) {
   EXPECT_EQ(seen, (std::vector<unsigned>{1, 2, 3, 4, 5}));
   Pump::Sleep(20);  // the wake-up event that is still queued finds nothing left
   EXPECT_EQ(seen.size(), 5u);
+}
+
+// A quiet post reaches its handler however the thread next waits: in a wait of Pump, in a plain
+// event loop that would otherwise sleep (its wake-up is sent just before), or through
+// DeliverPending; and always in order with ordinary posts to the same window.
+TEST(MessageWindow, QuietPostsArriveInOrderWhicheverWayTheThreadWaits) {
+  enum class Way { Pump, EventLoop, DeliverPending };
+  for (const Way way : {Way::Pump, Way::EventLoop, Way::DeliverPending}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    std::vector<unsigned> seen;
+    QEventLoop loop;
+    MessageWindow window([&](PostedMessage& m) {
+      seen.push_back(m.number);
+      if (seen.size() == 4) loop.quit();
+    });
+    std::thread worker([target = window.Target()] { target.Post(1); });
+    worker.join();
+    EXPECT_TRUE(window.Target().PostHere(2));
+    window.Post(3);
+    EXPECT_TRUE(window.Target().PostHere(4));
+    switch (way) {
+      case Way::Pump:
+        EXPECT_EQ(Pump::WaitUntil([&] { return seen.size() == 4; }, 5000), PumpResult::Condition);
+        break;
+      case Way::EventLoop: {
+        QTimer::singleShot(5000, &loop, [&] { loop.exit(1); });
+        EXPECT_EQ(loop.exec(), 0) << "the loop slept on the quiet posts";
+        break;
+      }
+      case Way::DeliverPending: window.DeliverPending(); break;
+    }
+    EXPECT_EQ(seen, (std::vector<unsigned>{1, 2, 3, 4}));
+    Pump::Sleep(20);
+    EXPECT_EQ(seen.size(), 4u) << "nothing is delivered twice";
+  }
+}
+
+// Alone, with no other event due, a quiet post still ends a plain event loop's sleep; one from
+// another thread is an ordinary post; one to a window that is gone reports false.
+TEST(MessageWindow, AQuietPostNeverStaysUndelivered) {
+  {
+    bool seen = false;
+    QEventLoop loop;
+    MessageWindow window([&](PostedMessage&) {
+      seen = true;
+      loop.quit();
+    });
+    window.Target().PostHere(7);
+    QTimer::singleShot(5000, &loop, [&] { loop.exit(1); });
+    EXPECT_EQ(loop.exec(), 0);
+    EXPECT_TRUE(seen);
+  }
+  {
+    std::atomic<bool> seen{false};
+    MessageWindow window([&](PostedMessage&) { seen = true; });
+    std::thread worker([target = window.Target()] { EXPECT_TRUE(target.PostHere(8)); });
+    worker.join();
+    EXPECT_EQ(Pump::WaitUntil([&] { return seen.load(); }, 5000), PumpResult::Condition);
+  }
+  MessageTarget stale;
+  {
+    MessageWindow window;
+    stale = window.Target();
+  }
+  EXPECT_FALSE(stale.PostHere(9));
+  Pump::Sleep(10);
+}
+
+// What the window's own thread queues and delivers at once: the handler may destroy the window
+// in the middle, and what is left is dropped.
+TEST(MessageWindow, DeliverHereRunsTheQueueAndSurvivesTheWindowGoing) {
+  std::vector<std::uint8_t> firstBytes;
+  int calls = 0;
+  auto window = std::make_unique<MessageWindow>();
+  window->SetHandler([&](PostedMessage& m) {
+    ++calls;
+    firstBytes = m.data;
+    window.reset();
+  });
+  const MessageTarget target = window->Target();
+  const std::uint8_t a[] = {1, 2, 3};
+  const std::uint8_t b[] = {4};
+  EXPECT_TRUE(target.QueueCopyHere(1025, a, sizeof a));
+  EXPECT_TRUE(target.QueueCopyHere(1025, b, sizeof b));
+  target.DeliverHere();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(firstBytes, (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_FALSE(target.QueueCopyHere(1025, b, sizeof b));
+  target.DeliverHere();
+  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace
