@@ -14,24 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace startup {
+#include "bench/ProcStatus.h"
 
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
-inline long StatusKb(const char* field) {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long value = -1;
-  const std::size_t n = std::strlen(field);
-  while (std::fgets(line, sizeof line, f)) {
-    if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
-      value = std::atol(line + n + 1);
-      break;
-    }
-  }
-  std::fclose(f);
-  return value;
-}
+namespace startup {
 
 inline QElapsedTimer& SinceMain() {
   static QElapsedTimer timer;

@@ -17,10 +17,9 @@
 #include <memory>
 #include <time.h>
 
-#include "app/Main.h"
-#include "app/Progress.h"
 #include "bench/BenchMain.h"
 #include "bench/Clocks.h"
+#include "bench/ProgramWindow.h"
 #include "link/PubComm.h"
 #include "link/VornMBus.h"
 #include "platform/ProgramFolder.h"
@@ -30,7 +29,6 @@
 #include "widgets/UiRadioGroups.h"
 #include "widgets/edEditLib.h"
 #include "widgets/DropDownComboBox.h"
-#include <QLineEdit>
 
 namespace {
 
@@ -42,7 +40,7 @@ QByteArray Image() {
   return bytes;
 }
 
-// One update per iteration on a window set up by `choose`; counts the firmware packets the
+// One update per iteration on a window whose channel `choose` sets; counts the firmware packets the
 // printer received.
 template <typename Choose>
 void RunUpdates(benchmark::State& state, sim::SimPrinterCore& printer, Choose choose) {
@@ -58,12 +56,8 @@ void RunUpdates(benchmark::State& state, sim::SimPrinterCore& printer, Choose ch
   }
   ScopedScriptedPrompter prompts;
   printer.SetModel("RV4T6-BENCH");
-  auto form = std::make_unique<TMainForm>();
-  form->show();
-  auto progress = std::make_unique<TProgressForm>();
-  progress->SetMainWindow(form.get());
-  progress->OnCancelTransfer = [&form] { form->VornMBusComm()->CancelTransfer(); };
-  choose(*form);
+  BenchWindow window;
+  choose(window);
 
   TBenchClocks clocks;
   std::int64_t packets = 0;
@@ -71,7 +65,7 @@ void RunUpdates(benchmark::State& state, sim::SimPrinterCore& printer, Choose ch
     prompts->Clear();
     prompts->AnswerOpenFile(path);
     printer.ClearReceived();
-    clocks.Time([&] { form->UpdateProgramBtnClick(); });
+    clocks.Time([&] { window.form->UpdateProgramBtnClick(); });
     std::int64_t sent = 0;
     for (const sim::Packet& p : printer.Received())
       if (p[0] == 15) ++sent;
@@ -81,8 +75,7 @@ void RunUpdates(benchmark::State& state, sim::SimPrinterCore& printer, Choose ch
     }
     packets += sent;
   }
-  progress.reset();
-  form.reset();
+  window.Close();
   FreePubComm();
   platform::SetProgramFolderForTest(QString());
   const double n = double(packets);
@@ -100,11 +93,7 @@ void BM_FirmwareUpdateOverUdp(benchmark::State& state) {
   sim::Behaviour answer;
   answer.delayMs = int(state.range(0));
   printer.Core().SetDefaultBehaviour(answer);
-  RunUpdates(state, printer.Core(), [&printer](TMainForm& form) {
-    form.findChild<TUiRadioGroup*>(QStringLiteral("CommRG"))->SetItemIndex(0);
-    form.findChild<QLineEdit*>(QStringLiteral("IPAddrEd"))->setText(QStringLiteral("127.0.0.1"));
-    form.findChild<TedCurrencyEdit*>(QStringLiteral("IPPortEd"))->setText(QString::number(printer.Port()));
-  });
+  RunUpdates(state, printer.Core(), [&printer](BenchWindow& window) { window.UseUdp(printer.Port()); });
 }
 
 void BM_FirmwareUpdateOverPty(benchmark::State& state) {
@@ -113,7 +102,8 @@ void BM_FirmwareUpdateOverPty(benchmark::State& state) {
     state.SkipWithError("no pty");
     return;
   }
-  RunUpdates(state, printer.Core(), [&printer](TMainForm& form) {
+  RunUpdates(state, printer.Core(), [&printer](BenchWindow& window) {
+    TMainForm& form = *window.form;
     form.findChild<TUiRadioGroup*>(QStringLiteral("CommRG"))->SetItemIndex(1);
     form.findChild<QComboBox*>(QStringLiteral("PortCB"))->setEditText(printer.DevicePath());
     auto* baud = form.findChild<QComboBox*>(QStringLiteral("BaudRateCB"));

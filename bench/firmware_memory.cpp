@@ -24,10 +24,10 @@
 #include <unistd.h>
 
 #include "app/FirmwarePlan.h"
-#include "app/Main.h"
-#include "app/Progress.h"
 #include "bench/BenchMain.h"
 #include "bench/Clocks.h"
+#include "bench/ProcStatus.h"
+#include "bench/ProgramWindow.h"
 #include "link/PubComm.h"
 #include "link/VornMBus.h"
 #include "platform/ProgramFolder.h"
@@ -38,23 +38,6 @@
 #include "widgets/edEditLib.h"
 
 namespace {
-
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
-long StatusKb(const char* field) {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long value = -1;
-  const std::size_t n = std::strlen(field);
-  while (std::fgets(line, sizeof line, f)) {
-    if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
-      value = std::atol(line + n + 1);
-      break;
-    }
-  }
-  std::fclose(f);
-  return value;
-}
 
 // The simulated printer in a child process; answers until the parent goes away.
 pid_t StartPrinter(std::uint16_t* port) {
@@ -116,14 +99,8 @@ int main(int argc, char** argv) {
   if (megabytes > 0 && !WriteFirmware(path, bytes)) return 1;
 
   ScopedScriptedPrompter prompts;
-  auto form = std::make_unique<TMainForm>();
-  form->show();
-  auto progress = std::make_unique<TProgressForm>();
-  progress->SetMainWindow(form.get());
-  progress->OnCancelTransfer = [&form] { form->VornMBusComm()->CancelTransfer(); };
-  form->findChild<TUiRadioGroup*>(QStringLiteral("CommRG"))->SetItemIndex(0);
-  form->findChild<QLineEdit*>(QStringLiteral("IPAddrEd"))->setText(QStringLiteral("127.0.0.1"));
-  form->findChild<TedCurrencyEdit*>(QStringLiteral("IPPortEd"))->setText(QString::number(port));
+  BenchWindow window;
+  window.UseUdp(port);
   platform::Pump::Sleep(200);
 
   const long idleRss = StatusKb("VmRSS"), idleHwm = StatusKb("VmHWM");
@@ -131,7 +108,7 @@ int main(int argc, char** argv) {
   if (megabytes > 0) {
     prompts->AnswerOpenFile(path);
     const double wall0 = ClockSeconds(CLOCK_MONOTONIC), gui0 = ClockSeconds(CLOCK_THREAD_CPUTIME_ID);
-    form->UpdateProgramBtnClick();
+    window.form->UpdateProgramBtnClick();
     const double wall = ClockSeconds(CLOCK_MONOTONIC) - wall0, gui = ClockSeconds(CLOCK_THREAD_CPUTIME_ID) - gui0;
     const bool ok = prompts->MessageTexts().contains(QStringLiteral("升级程序成功!"));
     const long hwm = StatusKb("VmHWM");
@@ -142,8 +119,7 @@ int main(int argc, char** argv) {
                 (hwm - idleHwm) / 1024.0,
                 packets / wall, 1e6 * gui / packets);
   }
-  progress.reset();
-  form.reset();
+  window.Close();
   FreePubComm();
   platform::SetProgramFolderForTest(QString());
   if (printer > 0) {

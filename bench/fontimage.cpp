@@ -16,10 +16,9 @@
 #include <memory>
 #include <time.h>
 
-#include "app/Main.h"
-#include "app/Progress.h"
 #include "bench/BenchMain.h"
 #include "bench/Clocks.h"
+#include "bench/ProgramWindow.h"
 #include "fonttool/FontImage.h"
 #include "link/PubComm.h"
 #include "link/VornMBus.h"
@@ -72,21 +71,15 @@ void BM_DownloadShippedFontOverUdp(benchmark::State& state) {
   answer.delayMs = int(state.range(0));
   printer.Core().SetDefaultBehaviour(answer);
   ScopedScriptedPrompter prompts;
-  auto form = std::make_unique<TMainForm>();
-  form->show();
-  auto progress = std::make_unique<TProgressForm>();
-  progress->SetMainWindow(form.get());
-  progress->OnCancelTransfer = [&form] { form->VornMBusComm()->CancelTransfer(); };
-  form->findChild<TUiRadioGroup*>(QStringLiteral("CommRG"))->SetItemIndex(0);
-  form->findChild<QLineEdit*>(QStringLiteral("IPAddrEd"))->setText(QStringLiteral("127.0.0.1"));
-  form->findChild<TedCurrencyEdit*>(QStringLiteral("IPPortEd"))->setText(QString::number(printer.Port()));
+  BenchWindow window;
+  window.UseUdp(printer.Port());
 
   TBenchClocks clocks;
   std::int64_t sent = 0;
   for (auto _ : state) {
     prompts->Clear();
     printer.Core().ClearReceived();
-    clocks.Time([&] { form->DownloadDataBtnClick(); });
+    clocks.Time([&] { window.form->DownloadDataBtnClick(); });
     // The packets of command 63 but the first, which starts the download.
     std::int64_t fontBlocks = -1;
     for (const sim::Packet& p : printer.Core().Received())
@@ -97,8 +90,7 @@ void BM_DownloadShippedFontOverUdp(benchmark::State& state) {
     }
     sent += fontBlocks;
   }
-  progress.reset();
-  form.reset();
+  window.Close();
   FreePubComm();
   platform::SetProgramFolderForTest(QString());
   const double n = double(sent);
