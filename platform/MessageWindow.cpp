@@ -34,6 +34,9 @@ struct MessageQueueState {
   bool Post(PostedMessage&& message, bool wake = true);
   bool PostCopy(unsigned number, const std::uint8_t* bytes, std::size_t size, std::intptr_t wparam,
                 std::intptr_t lparam, bool wake = true);
+  // Sends the wake-up unless one is on its way. Under the lock: the window cannot delete the
+  // receiver between the check and the post.
+  void WakeLocked();
   void Deliver(const std::shared_ptr<MessageQueueState>& self);
 };
 
@@ -48,6 +51,8 @@ struct QuietPosts {
     return posts;
   }
   void Add(const std::shared_ptr<MessageQueueState>& state);
+  // Empties the list: the windows still there, each no longer marked as listed.
+  std::vector<std::shared_ptr<MessageQueueState>> Take();
   void WakeAll();
 };
 
@@ -76,12 +81,14 @@ bool MessageQueueState::Post(PostedMessage&& message, bool wake) {
   std::lock_guard<std::mutex> lock(mutex);
   if (!alive) return false;
   queue.Push(std::move(message));
-  if (wake && !eventPending) {
-    eventPending = true;
-    // Under the lock: the window cannot delete the receiver between the check and the post.
-    QCoreApplication::postEvent(receiver, new QEvent(kDeliverEvent));
-  }
+  if (wake) WakeLocked();
   return true;
+}
+
+void MessageQueueState::WakeLocked() {
+  if (eventPending) return;
+  eventPending = true;
+  QCoreApplication::postEvent(receiver, new QEvent(kDeliverEvent));
 }
 
 void QuietPosts::Add(const std::shared_ptr<MessageQueueState>& state) {
@@ -93,18 +100,23 @@ void QuietPosts::Add(const std::shared_ptr<MessageQueueState>& state) {
                    [] { ThisThread().WakeAll(); }, Qt::DirectConnection);
 }
 
-void QuietPosts::WakeAll() {
-  std::vector<std::weak_ptr<MessageQueueState>> taken;
-  taken.swap(states);
-  for (const auto& weak : taken) {
-    const auto state = weak.lock();
+std::vector<std::shared_ptr<MessageQueueState>> QuietPosts::Take() {
+  std::vector<std::shared_ptr<MessageQueueState>> live;
+  for (const auto& weak : states) {
+    auto state = weak.lock();
     if (!state) continue;
     std::lock_guard<std::mutex> lock(state->mutex);
     state->queuedHere = false;
-    if (state->alive && !state->queue.Empty() && !state->eventPending) {
-      state->eventPending = true;
-      QCoreApplication::postEvent(state->receiver, new QEvent(kDeliverEvent));
-    }
+    live.push_back(std::move(state));
+  }
+  states.clear();
+  return live;
+}
+
+void QuietPosts::WakeAll() {
+  for (const auto& state : Take()) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    if (state->alive && !state->queue.Empty()) state->WakeLocked();
   }
 }
 
@@ -202,17 +214,7 @@ bool MessageTarget::PostHere(unsigned number, std::intptr_t wparam, std::intptr_
 void DeliverQuietPosts() {
   auto& posts = detail::QuietPosts::ThisThread();
   if (posts.states.empty()) return;
-  std::vector<std::weak_ptr<detail::MessageQueueState>> taken;
-  taken.swap(posts.states);
-  for (const auto& weak : taken) {
-    const auto state = weak.lock();
-    if (!state) continue;
-    {
-      std::lock_guard<std::mutex> lock(state->mutex);
-      state->queuedHere = false;
-    }
-    state->Deliver(state);
-  }
+  for (const auto& state : posts.Take()) state->Deliver(state);
 }
 
 bool MessageTarget::QueueCopyHere(unsigned number, const std::uint8_t* bytes, std::size_t size,

@@ -54,14 +54,22 @@ class DeviceEnd {
   int fd_;
 };
 
-TEST(FdPortThreads, WithoutHangupMessagesADeadDeviceDropsBlocksAndTheWriterGoesOn) {
+// A pty standing in for the device, a window that records what is posted, and the threads with
+// the device's descriptor filled in (the test adds the rest before Start).
+class PortOnPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty.Ok());
+    d.fd = device.fd();
+  }
   PtyPair pty;
-  ASSERT_TRUE(pty.Ok());
-  DeviceEnd device(pty);
+  DeviceEnd device{pty};
   Recorder rec;
   FdPortThreads threads;
   FdPortThreads::Device d;
-  d.fd = device.fd();
+};
+
+TEST_F(PortOnPty, WithoutHangupMessagesADeadDeviceDropsBlocksAndTheWriterGoesOn) {
   d.hangupOnWriteError = false;
   d.hangupOnReadEnd = false;
   ASSERT_EQ(threads.Start(d, rec.window.Target()), FdPortThreads::StartResult::Ok);
@@ -90,14 +98,7 @@ TEST(FdPortThreads, WithoutHangupMessagesADeadDeviceDropsBlocksAndTheWriterGoesO
   EXPECT_FALSE(threads.Write(block, 4));
 }
 
-TEST(FdPortThreads, WithHangupOnWriteErrorTheWriterAsksForHangupAndTakesNoMore) {
-  PtyPair pty;
-  ASSERT_TRUE(pty.Ok());
-  DeviceEnd device(pty);
-  Recorder rec;
-  FdPortThreads threads;
-  FdPortThreads::Device d;
-  d.fd = device.fd();
+TEST_F(PortOnPty, WithHangupOnWriteErrorTheWriterAsksForHangupAndTakesNoMore) {
   d.hangupOnWriteError = true;
   d.hangupOnReadEnd = false;  // only the writer speaks here
   // A slow way out of the writer: the hang-up must not be seen before the writer takes no more.
@@ -115,14 +116,7 @@ TEST(FdPortThreads, WithHangupOnWriteErrorTheWriterAsksForHangupAndTakesNoMore) 
   EXPECT_EQ(threads.WriteFailures(), 1u);
 }
 
-TEST(FdPortThreads, EmptyQueueIsReportedOnlyOnceTheDriverHasSentEverything) {
-  PtyPair pty;
-  ASSERT_TRUE(pty.Ok());
-  DeviceEnd device(pty);
-  Recorder rec;
-  FdPortThreads threads;
-  FdPortThreads::Device d;
-  d.fd = device.fd();
+TEST_F(PortOnPty, EmptyQueueIsReportedOnlyOnceTheDriverHasSentEverything) {
   // A driver that still holds bytes for the first few looks after each write.
   std::atomic<int> pendingLooks{0};
   std::atomic<int> looks{0};
@@ -184,14 +178,7 @@ TEST(FdPortThreads, BytesWaitingAtOnceArePostedInChunksOf2048InOrder) {
 // While the writer sleeps, a block goes out on the caller's thread; what the pty does not take
 // at once follows through the writer, ahead of later blocks, and the queue is reported empty
 // once, after the last byte.
-TEST(FdPortThreads, ABlockWrittenAtOnceKeepsOrderAndIsReportedOnceAfterItsLastByte) {
-  PtyPair pty;
-  ASSERT_TRUE(pty.Ok());
-  DeviceEnd device(pty);
-  Recorder rec;
-  FdPortThreads threads;
-  FdPortThreads::Device d;
-  d.fd = device.fd();
+TEST_F(PortOnPty, ABlockWrittenAtOnceKeepsOrderAndIsReportedOnceAfterItsLastByte) {
   std::atomic<int> callerLooks{0};
   const std::thread::id caller = std::this_thread::get_id();
   d.drainWaitMs = [&] {
@@ -332,14 +319,7 @@ TEST(FdPortThreads, OwnerReadsLeaveTheBytesToTheOwnersEventLoop) {
 
 // The device going away while the owner reads: one hang-up request, input purged, and no
 // further reads of the dead device.
-TEST(FdPortThreads, OwnerReadsEndWithOneHangupWhenTheDeviceGoes) {
-  PtyPair pty;
-  ASSERT_TRUE(pty.Ok());
-  DeviceEnd device(pty);
-  Recorder rec;
-  FdPortThreads threads;
-  FdPortThreads::Device d;
-  d.fd = device.fd();
+TEST_F(PortOnPty, OwnerReadsEndWithOneHangupWhenTheDeviceGoes) {
   d.ownerReads = true;
   std::atomic<int> purges{0};
   d.purgeInput = [&] { ++purges; };
