@@ -8,14 +8,9 @@
 
 #include "app/FirmwarePlan.h"
 #include "tests/support/TempProgramFolder.h"
+#include "tests/support/PatternBytes.h"
 
 namespace {
-
-QByteArray Counting(int size) {
-  QByteArray bytes(size, '\0');
-  for (int i = 0; i < size; ++i) bytes[i] = char((i * 7 + i / 256) & 0xFF);
-  return bytes;
-}
 
 struct PlanCase {
   int kind;
@@ -82,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{0, 0, false, 68, 0, 0, false}));
 
 TEST(FirmwareBlockTest, ShortLastPacketIsPaddedWithFF) {
-  QByteArray file = Counting(256 + 10);
+  QByteArray file = PatternBytes(256 + 10);
   QBuffer buffer(&file);
   ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
   FirmwareBlock block;
@@ -142,10 +137,10 @@ TEST(FirmwareSettingsTest, KeyTableAndPasswordFromTheProgramFolder) {
 
   ASSERT_TRUE(folder.WriteFile("IdentKey.bin", QByteArray(255, 'k')));
   EXPECT_FALSE(LoadIdentityKeyTable(IdentityKeyFileName()).has_value()) << "a short table is refused";
-  ASSERT_TRUE(folder.WriteFile("IdentKey.bin", Counting(256)));
+  ASSERT_TRUE(folder.WriteFile("IdentKey.bin", PatternBytes(256)));
   const auto table = LoadIdentityKeyTable(IdentityKeyFileName());
   ASSERT_TRUE(table.has_value());
-  EXPECT_EQ((*table)[30], std::uint8_t(Counting(256)[30]));
+  EXPECT_EQ((*table)[30], std::uint8_t(PatternBytes(256)[30]));
 
   ASSERT_TRUE(folder.WriteFile("Update.ini", "[Update]\r\nOldProgramPassword=12345\r\n"));
   EXPECT_EQ(OldProgramPassword(), QStringLiteral("12345"));

@@ -25,6 +25,7 @@
 #include "link/VornMBus.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/PatternBytes.h"
 #include "tests/support/SimPrinter.h"
 #include "tests/support/SimPrinterPty.h"
 #include "widgets/UiGroupBar.h"
@@ -60,13 +61,6 @@ std::vector<std::string> Sequence(const std::vector<sim::Packet>& packets) {
 QByteArray Data(const sim::Packet& p) { return QByteArray(reinterpret_cast<const char*>(p.data()) + 3, 256); }
 QByteArray BlockBytes(const sim::Block& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), 256); }
 
-// Byte i of an image is i * 7 + i / 256, so every block differs.
-QByteArray Image(int size) {
-  QByteArray image(size, '\0');
-  for (int i = 0; i < size; ++i) image[i] = char(i * 7 + i / 256);
-  return image;
-}
-
 // The packets of a font download of n blocks; the framed serial link checks the model after its
 // handshake.
 std::vector<std::string> FontDownload(int blocks, bool modelCheck = false) {
@@ -94,16 +88,32 @@ class FontDownloadTest : public MainWindowFixture {
 
 enum class Channel { Udp, Pty };
 
-class FontDownloadRoad : public FontDownloadTest, public ::testing::WithParamInterface<Channel> {};
+// A download over the UDP channel, or over the serial one to a printer on a pty.
+class OverChannel : public FontDownloadTest, public ::testing::WithParamInterface<Channel> {
+ protected:
+  void SetUp() override {
+    FontDownloadTest::SetUp();
+    if (GetParam() == Channel::Pty) {
+      pty = std::make_unique<sim::SimPrinterPty>();
+      ASSERT_TRUE(pty->Ok());
+    }
+  }
+  sim::SimPrinterCore* Printer() { return pty ? &pty->Core() : &udp.Core(); }
+  // Chooses the channel on the open window.
+  void UseChannel() {
+    if (pty)
+      UseSerial(pty->DevicePath());
+    else
+      UseUdp();
+  }
+
+  std::unique_ptr<sim::SimPrinterPty> pty;
+};
+
+class FontDownloadRoad : public OverChannel {};
 
 TEST_P(FontDownloadRoad, SendsEveryBlockWithTheParameterAreaReplaced) {
-  std::unique_ptr<sim::SimPrinterPty> pty;
-  sim::SimPrinterCore* printer = &udp.Core();
-  if (GetParam() == Channel::Pty) {
-    pty = std::make_unique<sim::SimPrinterPty>();
-    ASSERT_TRUE(pty->Ok());
-    printer = &pty->Core();
-  }
+  sim::SimPrinterCore* printer = Printer();
   // The printer's own Bluetooth name and wireless bytes, its ECR identity and its block 121.
   sim::Block info = printer->DeviceInfo();
   std::fill(info.begin() + 112, info.begin() + 143, 0);
@@ -118,14 +128,11 @@ TEST_P(FontDownloadRoad, SendsEveryBlockWithTheParameterAreaReplaced) {
   own[192] = 0;
   printer->SetBlock(121, own);
   // 150 blocks, the last one 100 bytes short.
-  const QByteArray image = Image(150 * 256 - 100);
+  const QByteArray image = PatternBytes(150 * 256 - 100);
   ASSERT_TRUE(folder.WriteFile("zk16.hex", image));
 
   Open();
-  if (GetParam() == Channel::Udp)
-    UseUdp();
-  else
-    UseSerial(pty->DevicePath());
+  UseChannel();
   Get<QLineEdit>("edtlanyani")->setText(QStringLiteral("not this one"));
   Get<QLineEdit>("NewIPAddrEd")->setText(QStringLiteral("10.0.0.9"));
   Get<QLineEdit>("edt_GateWay")->setText(QStringLiteral("10.0.0.1"));
@@ -180,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Channels, FontDownloadRoad, ::testing::Values(Channel::
                          [](const auto& info) { return info.param == Channel::Udp ? "Udp" : "Pty"; });
 
 TEST_F(FontDownloadTest, AnImageShorterThan121BlocksIsSentUnchanged) {
-  const QByteArray image = Image(120 * 256);
+  const QByteArray image = PatternBytes(120 * 256);
   ASSERT_TRUE(folder.WriteFile("zk16.hex", image));
   Open();
   UseUdp();
@@ -196,7 +203,7 @@ TEST_F(FontDownloadTest, AnImageShorterThan121BlocksIsSentUnchanged) {
 }
 
 TEST_F(FontDownloadTest, WithoutZk16AFileIsAskedForAndCancelSendsNothing) {
-  ASSERT_TRUE(folder.WriteFile("fonts/other.bin", Image(300)));
+  ASSERT_TRUE(folder.WriteFile("fonts/other.bin", PatternBytes(300)));
   Open();
   UseUdp();
   prompts->AnswerOpenFile(std::nullopt);
@@ -235,7 +242,7 @@ TEST_F(FontDownloadTest, FilesOfMoreThan65535BlocksAreRefusedBeforeTheLinkOpens)
 }
 
 TEST_F(FontDownloadTest, ALongBluetoothNameStopsTheDownloadWhenThePrinterTalksBluetooth) {
-  ASSERT_TRUE(folder.WriteFile("zk16.hex", Image(512)));
+  ASSERT_TRUE(folder.WriteFile("zk16.hex", PatternBytes(512)));
   Open();
   UseUdp();
   Get<TUiRadioGroup>("UiRadioGroup1")->SetItemIndex(1);
@@ -263,7 +270,7 @@ TEST_P(FontDownloadFailures, ShowTheStepsTextWithOkAndCloseTheLink) {
   std::vector<sim::Behaviour> behaviours(c.packet + 1);
   (c.silent ? behaviours.back().silent : behaviours.back().refuse) = true;
   udp.Core().QueueBehaviours(behaviours);
-  ASSERT_TRUE(folder.WriteFile("zk16.hex", Image(3 * 256)));
+  ASSERT_TRUE(folder.WriteFile("zk16.hex", PatternBytes(3 * 256)));
   Open();
   OneQuickTry();
   UseUdp();
@@ -300,7 +307,7 @@ TEST_F(FontDownloadTest, CancelDuringABlockEndsTheDownloadWithNothingMoreSent) {
   std::vector<sim::Behaviour> behaviours(8);
   behaviours[7].delayMs = 800;  // block 1 answered late
   udp.Core().QueueBehaviours(behaviours);
-  ASSERT_TRUE(folder.WriteFile("zk16.hex", Image(10 * 256)));
+  ASSERT_TRUE(folder.WriteFile("zk16.hex", PatternBytes(10 * 256)));
   Open();
   UseUdp();
   AnswerErrorsWithOk();
@@ -317,23 +324,14 @@ TEST_F(FontDownloadTest, CancelDuringABlockEndsTheDownloadWithNothingMoreSent) {
 
 // ---- Voice ----
 
-class VoiceDownload : public FontDownloadTest, public ::testing::WithParamInterface<Channel> {};
+class VoiceDownload : public OverChannel {};
 
 TEST_P(VoiceDownload, A300ByteFileGoesAsPackets0And1TheSecondZeroFilled) {
-  std::unique_ptr<sim::SimPrinterPty> pty;
-  sim::SimPrinterCore* printer = &udp.Core();
-  if (GetParam() == Channel::Pty) {
-    pty = std::make_unique<sim::SimPrinterPty>();
-    ASSERT_TRUE(pty->Ok());
-    printer = &pty->Core();
-  }
-  const QByteArray voice = Image(300);
+  sim::SimPrinterCore* printer = Printer();
+  const QByteArray voice = PatternBytes(300);
   ASSERT_TRUE(folder.WriteFile("sounds/hello.hex", voice));
   Open();
-  if (GetParam() == Channel::Udp)
-    UseUdp();
-  else
-    UseSerial(pty->DevicePath());
+  UseChannel();
   prompts->AnswerOpenFile(folder.FilePath("sounds/hello.hex"));
   AnswerErrorsWithOk();
   Get<QPushButton>("btn_DNVoiceFile")->click();
@@ -360,7 +358,7 @@ TEST_F(FontDownloadTest, AFailedVoicePacketShowsItsTextAndClosesTheLink) {
   std::vector<sim::Behaviour> behaviours(3);
   behaviours.back().refuse = true;  // packet 1
   udp.Core().QueueBehaviours(behaviours);
-  ASSERT_TRUE(folder.WriteFile("voice.bin", Image(600)));
+  ASSERT_TRUE(folder.WriteFile("voice.bin", PatternBytes(600)));
   Open();
   OneQuickTry();
   UseUdp();
@@ -401,12 +399,12 @@ TEST_F(FontDownloadTest, F6SendsTheShippedFontImageFromAFreshStart) {
 
 TEST_F(FontDownloadTest, TheEditorsDownloadButtonSendsTheImageItBuilt) {
   for (const auto& [path, bytes] : std::vector<std::pair<QString, QByteArray>>{
-           {FontData::kAscii9x17, Image(96 * 34)},
-           {FontData::kAscii12x24, Image(96 * 48)},
+           {FontData::kAscii9x17, PatternBytes(96 * 34)},
+           {FontData::kAscii12x24, PatternBytes(96 * 48)},
            {FontData::kList12x24, "a.bin\n"},
-           {FontData::kFolder12x24 + "a.bin", Image(128 * 48)},
+           {FontData::kFolder12x24 + "a.bin", PatternBytes(128 * 48)},
            {FontData::kList9x17, "b.bin\n"},
-           {FontData::kFolder9x17 + "b.bin", Image(128 * 34)}})
+           {FontData::kFolder9x17 + "b.bin", PatternBytes(128 * 34)}})
     ASSERT_TRUE(folder.WriteFile(path, bytes));
   Open();
   UseUdp();

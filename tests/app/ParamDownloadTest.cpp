@@ -33,6 +33,7 @@
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/FakeBthClient.h"
 #include "tests/support/FakeUsbTree.h"
+#include "tests/support/PatternBytes.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/SimPrinter.h"
 #include "tests/support/SimPrinterPty.h"
@@ -72,12 +73,8 @@ std::vector<std::string> Sequence(const std::vector<sim::Packet>& packets) {
   return out;
 }
 
-// A font image of 40,000 bytes (157 blocks, the last one short): byte i is i * 7 + i / 256.
-QByteArray FontImage(int size = 40000) {
-  QByteArray image(size, '\0');
-  for (int i = 0; i < size; ++i) image[i] = char(i * 7 + i / 256);
-  return image;
-}
+// A font image of 40,000 bytes (157 blocks, the last one short), every block different.
+QByteArray FontImage(int size = 40000) { return PatternBytes(size); }
 
 // The sequence of a download to a printer of the current layouts. Framed serial and USB channels
 // check the model after each handshake.

@@ -4,6 +4,7 @@
 
 #include "platform/Pump.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/PatternBytes.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -54,12 +55,6 @@ std::unique_ptr<TComm> OpenRaw(const PtyPair& pty, Events* events = nullptr) {
   return comm;
 }
 
-std::vector<std::uint8_t> Pattern(std::size_t size) {
-  std::vector<std::uint8_t> v(size);
-  for (std::size_t i = 0; i < size; ++i) v[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
-  return v;
-}
-
 std::vector<std::uint8_t> AllByteValues(int rounds) {
   std::vector<std::uint8_t> v;
   for (int r = 0; r < rounds; ++r)
@@ -92,7 +87,7 @@ TEST(SerialComm, LargeBurstArrivesInOrderInChunksOfAtMost2048) {
   ASSERT_TRUE(pty.Ok());
   Events events;
   auto comm = OpenRaw(pty, &events);
-  const std::vector<std::uint8_t> burst = Pattern(5000);
+  const std::vector<std::uint8_t> burst = PatternVector(5000);
   ASSERT_TRUE(pty.Write(burst));
   Pump::WaitUntil([&] { return events.bytes.size() >= burst.size(); }, 5000);
   EXPECT_EQ(events.bytes, burst);
@@ -111,7 +106,7 @@ TEST(SerialComm, SendEmptyIsReportedOnlyAfterEveryQueuedBlockWasWritten) {
   EXPECT_TRUE(comm->SendEmpty());
 
   // More than the pty holds: the writer stays blocked until the test end reads.
-  const std::vector<std::uint8_t> big = Pattern(256 * 1024);
+  const std::vector<std::uint8_t> big = PatternVector(256 * 1024);
   const std::size_t half = big.size() / 2;
   ASSERT_TRUE(comm->WriteData(big.data(), half));
   ASSERT_TRUE(comm->WriteData(big.data() + half, big.size() - half));
@@ -389,7 +384,7 @@ TEST(SerialComm, CloseEndsBlockedThreadsWithinTheBound) {
     ASSERT_TRUE(pty.Ok());
     Events events;
     auto comm = OpenRaw(pty, &events);
-    const std::vector<std::uint8_t> big = Pattern(512 * 1024);
+    const std::vector<std::uint8_t> big = PatternVector(512 * 1024);
     ASSERT_TRUE(comm->WriteData(big.data(), big.size()));
     ASSERT_TRUE(comm->WriteData(big.data(), big.size()));
     Pump::Sleep(100);
@@ -406,7 +401,7 @@ TEST(SerialComm, CloseEndsBlockedThreadsWithinTheBound) {
     auto comm = OpenRaw(pty, &events);
     std::atomic<bool> stop{false};
     std::thread flood([&] {
-      const std::vector<std::uint8_t> chunk = Pattern(4096);
+      const std::vector<std::uint8_t> chunk = PatternVector(4096);
       while (!stop) pty.Write(chunk, 100);
     });
     Pump::Sleep(100);
