@@ -20,6 +20,7 @@
 #include "link/PubComm.h"
 #include "platform/CodePage.h"
 #include "tests/support/app/WindowFixture.h"
+#include "widgets/UiGroupBar.h"
 #include "widgets/UiPanel.h"
 #include "widgets/UiStatus.h"
 
@@ -107,6 +108,15 @@ class WindowInLanguage : public WindowFixture, public ::testing::WithParamInterf
     WindowFixture::TearDown();
     // The messages loaded from a language file stay Simplified Chinese for the tests after.
     Defs::RestoreBuiltInTexts();
+  }
+
+  // Opens a page as a click on its item of the navigation bar does.
+  void ShowPage(int navIndex) {
+    TUiGroupItem* item = Get<TUiGroup>("rgNav")->Items().GetItem(navIndex);
+    ASSERT_NE(item, nullptr);
+    item->Click();
+    item->SetSelected(true);
+    QApplication::processEvents();
   }
 
   void Save(const QString& name, const char* prefix = "main") {

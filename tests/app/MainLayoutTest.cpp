@@ -10,15 +10,7 @@
 
 namespace {
 
-class MainLayoutTest : public layout::WindowInLanguage {
- protected:
-  void ShowPage(int navIndex) {
-    TUiGroupItem* item = Get<TUiGroup>("rgNav")->Items().GetItem(navIndex);
-    ASSERT_NE(item, nullptr);
-    item->Click();
-    item->SetSelected(true);
-  }
-};
+class MainLayoutTest : public layout::WindowInLanguage {};
 
 TEST_P(MainLayoutTest, ShellPagesShowWholeCaptions) {
   // The channel page with the panels of each channel, the status bar and the navigation bar.

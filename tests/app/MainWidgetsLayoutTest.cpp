@@ -13,16 +13,7 @@
 
 namespace {
 
-class MainWidgetsLayoutTest : public layout::WindowInLanguage {
- protected:
-  void ShowPage(int navIndex) {
-    TUiGroupItem* item = Get<TUiGroup>("rgNav")->Items().GetItem(navIndex);
-    ASSERT_NE(item, nullptr);
-    item->Click();
-    item->SetSelected(true);
-    QApplication::processEvents();
-  }
-};
+class MainWidgetsLayoutTest : public layout::WindowInLanguage {};
 
 TEST_P(MainWidgetsLayoutTest, TheNavigationPanelCollapsesAndRestores) {
   ShowPage(1);
